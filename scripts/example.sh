@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds both programs and runs each on the bundled example, printing answers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --target solution tambril -j "$(nproc)" >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for program in solution tambril; do
+  mkdir "$work/$program"
+  cp example/tambril.dat "$work/$program/"
+  (cd "$work/$program" && "$OLDPWD/build/$program/$program")
+  # solution ends its line with CR LF; tambril writes the digits alone.
+  printf '%-8s answer: %s\n' "$program" "$(tr -d '\r\n' < "$work/$program/tambril.sol")"
+done

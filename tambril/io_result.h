@@ -1,0 +1,13 @@
+// The I/O result: the error number that the last failing file operation left.
+//
+// Set only through ERRNO2INOUTRES or by the operations that fail with a
+// number of their own (101, 106); read and cleared only by IOCHECK. While it
+// is non-zero every file operation does nothing.
+#pragma once
+
+#include <cstdint>
+
+extern std::uint16_t INOUTRES;
+
+// Host error number (errno) to I/O result.
+std::uint16_t ERRNO2INOUTRES(int host_error);
