@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
-# Does nothing when all are present; needs root to install.
+# Installs the Debian packages the build and the tests need, when missing,
+# plus any named on the command line. Does nothing when all are present;
+# needs root to install.
 set -euo pipefail
 
-packages=(g++ cmake make libgtest-dev)
+packages=(g++ cmake make libgtest-dev "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
