@@ -1,12 +1,16 @@
 #include "case_insensitive_name.h"
 
+#include <cstring>
+
+#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-
-#include <cstring>
+#endif
 
 namespace platform {
+
+#ifndef _WIN32
 namespace {
 
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -19,6 +23,7 @@ bool equal_ignoring_case(const char* a, const char* b) {
 }
 
 }  // namespace
+#endif
 
 const char* resolve_case_insensitive(const char* name, char* out) {
   const std::size_t length = std::strlen(name);
@@ -29,6 +34,7 @@ const char* resolve_case_insensitive(const char* name, char* out) {
   }
   std::memcpy(out, name, length + 1);
 
+#ifndef _WIN32
   struct stat exact;
   if (fstatat(AT_FDCWD, name, &exact, AT_SYMLINK_NOFOLLOW) == 0) return out;
 
@@ -44,6 +50,8 @@ const char* resolve_case_insensitive(const char* name, char* out) {
     }
   }
   closedir(dir);
+#endif
+  // On Windows the file system itself ignores letter case: the name as given.
   return out;
 }
 

@@ -9,10 +9,12 @@ cmake --build build --target solution tambril -j "$(nproc)" >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for program in solution tambril; do
+# Each program writes its own spelling of the output file's name; solution
+# ends its line with CR LF, tambril writes the digits alone.
+for run in solution:tambril.sol tambril:TAMBRIL.SOL; do
+  program=${run%%:*} output=${run#*:}
   mkdir "$work/$program"
   cp example/tambril.dat "$work/$program/"
   (cd "$work/$program" && "$OLDPWD/build/$program/$program")
-  # solution ends its line with CR LF; tambril writes the digits alone.
-  printf '%-8s answer: %s\n' "$program" "$(tr -d '\r\n' < "$work/$program/tambril.sol")"
+  printf '%-8s answer: %s\n' "$program" "$(tr -d '\r\n' < "$work/$program/$output")"
 done

@@ -9,5 +9,8 @@
 
 extern std::uint16_t INOUTRES;
 
-// Host error number (errno) to I/O result.
-std::uint16_t ERRNO2INOUTRES(int host_error);
+// Host error number (errno) to I/O result: the causes that the program's
+// callers know by number (missing file 2, missing path 3, too many open files
+// 4, access denied 5, write-protected medium 150, data error 154) get those
+// numbers; any other error number is passed on in its low 16 bits.
+[[gnu::nothrow]] std::uint16_t ERRNO2INOUTRES(int host_error);

@@ -20,7 +20,7 @@ cp "$source/example/tambril.dat" "$work/t/"
 (cd "$work/s" && "$work/prefix/bin/solution" </dev/null) || fail "installed solution exited $?"
 (cd "$work/t" && "$work/prefix/bin/tambril" </dev/null) || fail "installed tambril exited $?"
 [ "$(od -An -c "$work/s/tambril.sol" | tr -s ' ')" = " 3 \r \n" ] || fail "solution wrote $(od -An -c "$work/s/tambril.sol")"
-[ "$(cat "$work/t/tambril.sol")" = "3" ] || fail "tambril wrote $(cat "$work/t/tambril.sol")"
+[ "$(cat "$work/t/TAMBRIL.SOL")" = "3" ] || fail "tambril wrote $(cat "$work/t/TAMBRIL.SOL")"
 
 if command -v dpkg-deb >/dev/null; then
   (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)

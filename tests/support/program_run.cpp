@@ -1,6 +1,7 @@
 #include "program_run.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+extern char** environ;
 
 namespace test_support {
 namespace {
@@ -67,22 +70,19 @@ RunResult run_program(const std::string& program, const ScratchDir& dir) {
   const std::string out_path = capture.file("stdout");
   const std::string err_path = capture.file("stderr");
 
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
-  if (child == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
-        chdir(dir.path().c_str()) != 0) {
-      _exit(127);
-    }
-    close(in);
-    close(out);
-    close(err);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  // posix_spawn rather than fork: forking a sanitized test process copies
+  // its whole shadow memory map and makes every run slow.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
+  char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  pid_t child = 0;
+  const int spawn_error = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawn_error != 0) throw std::runtime_error("cannot run " + program + ": " + std::strerror(spawn_error));
 
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {

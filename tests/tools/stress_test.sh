@@ -21,7 +21,7 @@ grep -q '60/60 runs agree' "$work/err" || fail "no progress line: $(cat "$work/e
 mkdir -p "$work/fake/solution" "$work/fake/tambril" "$work/fake/tools"
 ln -s "$build/solution/solution" "$work/fake/solution/solution"
 ln -s "$build/tools/random_task" "$work/fake/tools/random_task"
-printf '#!/bin/sh\nprintf 999 > tambril.sol\n' > "$work/fake/tambril/tambril"
+printf '#!/bin/sh\nprintf 999 > TAMBRIL.SOL\n' > "$work/fake/tambril/tambril"
 chmod +x "$work/fake/tambril/tambril"
 if "$stress" --build "$work/fake" --runs 5 --seed 3 2>"$work/err"; then fail "a wrong answer passed"; fi
 grep -q 'tambril answers 999' "$work/err" || fail "no disagreement message: $(cat "$work/err")"

@@ -1,0 +1,8 @@
+#include "Solution.h"
+
+int main() {
+  Init();
+  Inp();
+  Solve();
+  Out();
+}

@@ -1,0 +1,167 @@
+// The "%d" reader on its own, fed from files and pipes.
+#include "int_reader.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program_run.h"
+
+namespace solution_test {
+namespace {
+
+using solution::kReaderBlock;
+using solution::ReadInt;
+using solution::ReadIntPair;
+
+constexpr int kUntouched = 12345;
+
+// One ReadInt: what it returns, and the value it stores (kUntouched when none).
+struct Read {
+  int got;
+  int value;
+  bool operator==(const Read&) const = default;
+};
+
+void PrintTo(const Read& read, std::ostream* out) { *out << "{" << read.got << ", " << read.value << "}"; }
+
+// Attaches the reader to a file holding `bytes`; the file stays open until
+// the next call.
+class ReaderFile {
+ public:
+  explicit ReaderFile(const std::string& bytes) {
+    dir_.write("input", bytes);
+    fd_ = open(dir_.file("input").c_str(), O_RDONLY);
+    solution::ReaderAttach(fd_);
+  }
+  ~ReaderFile() { close(fd_); }
+
+ private:
+  test_support::ScratchDir dir_;
+  int fd_;
+};
+
+std::vector<Read> ReadAll(const std::string& bytes, std::size_t reads) {
+  ReaderFile file(bytes);
+  std::vector<Read> result;
+  for (std::size_t i = 0; i < reads; ++i) {
+    int value = kUntouched;
+    const int got = ReadInt(&value);
+    result.push_back({got, value});
+  }
+  return result;
+}
+
+struct ReaderCase {
+  std::string bytes;
+  std::vector<Read> reads;
+};
+
+TEST(IntReader, FollowsTheFormatContract) {
+  const Read kEnd{EOF, kUntouched};
+  const Read kNothing{0, kUntouched};
+  const std::vector<ReaderCase> cases = {
+      {"", {kEnd, kEnd}},
+      {" \t\n\v\f\r", {kEnd}},
+      {" \t\n\v\f\r42", {{1, 42}, kEnd}},
+      {"1 -2 +3 007 -0", {{1, 1}, {1, -2}, {1, 3}, {1, 7}, {1, 0}, kEnd}},
+      {"2147483647 -2147483648", {{1, INT_MAX}, {1, INT_MIN}, kEnd}},
+      {"2147483648 -2147483649", {{1, INT_MAX}, {1, INT_MIN}, kEnd}},
+      {"4294967297 -4294967295", {{1, INT_MAX}, {1, INT_MIN}, kEnd}},
+      {"99999999999999999999999999999 5", {{1, INT_MAX}, {1, 5}, kEnd}},
+      {"12x", {{1, 12}, kNothing, kNothing}},
+      {"x 5", {kNothing, kNothing}},
+      // A sign without a digit is not consumed, so the input never looks ended.
+      {"-", {kNothing, kNothing}},
+      {"  +", {kNothing, kNothing}},
+      {"- 1", {kNothing, kNothing}},
+      {"+-1", {kNothing, kNothing}},
+      {"\xa0" "1", {kNothing}},
+      {std::string("\0" "1", 2), {kNothing}},
+  };
+  for (const ReaderCase& c : cases) {
+    EXPECT_EQ(ReadAll(c.bytes, c.reads.size()), c.reads) << "bytes: \"" << c.bytes << "\"";
+  }
+}
+
+TEST(IntReader, ReadsPairs) {
+  struct PairCase {
+    std::string bytes;
+    int got;
+    int x;
+    int y;
+  };
+  const PairCase cases[] = {
+      {"3 4", 2, 3, 4},
+      {"3\n\n4", 2, 3, 4},
+      {"3", 1, 3, kUntouched},
+      {"3 x", 1, 3, kUntouched},
+      {"3 -", 1, 3, kUntouched},
+      {"", EOF, kUntouched, kUntouched},
+      {"x", 0, kUntouched, kUntouched},
+  };
+  for (const PairCase& c : cases) {
+    ReaderFile file(c.bytes);
+    int x = kUntouched;
+    int y = kUntouched;
+    EXPECT_EQ(ReadIntPair(&x, &y), c.got) << c.bytes;
+    EXPECT_EQ(x, c.x) << c.bytes;
+    EXPECT_EQ(y, c.y) << c.bytes;
+  }
+}
+
+// Numbers and signs that straddle the end of one block read from the file.
+TEST(IntReader, AcrossBlocks) {
+  const std::string pad(kReaderBlock - 1, ' ');
+  EXPECT_EQ(ReadAll(pad + "-7 8", 3), (std::vector<Read>{{1, -7}, {1, 8}, {EOF, kUntouched}}));
+  EXPECT_EQ(ReadAll(pad + "-", 2), (std::vector<Read>{{0, kUntouched}, {0, kUntouched}}));
+  EXPECT_EQ(ReadAll(pad + "-x", 2), (std::vector<Read>{{0, kUntouched}, {0, kUntouched}}));
+  EXPECT_EQ(ReadAll(pad.substr(2) + "12345", 2), (std::vector<Read>{{1, 12345}, {EOF, kUntouched}}));
+  EXPECT_EQ(ReadAll(std::string(3 * kReaderBlock, '\n') + "9", 2), (std::vector<Read>{{1, 9}, {EOF, kUntouched}}));
+  std::string many;
+  for (int i = 0; i < 40000; ++i) many += std::to_string(i) + (i % 7 == 0 ? "\r\n" : " ");
+  ReaderFile file(many);
+  for (int i = 0; i < 40000; ++i) {
+    int value = -1;
+    ASSERT_EQ(ReadInt(&value), 1);
+    ASSERT_EQ(value, i);
+  }
+  int value = -1;
+  EXPECT_EQ(ReadInt(&value), EOF);
+}
+
+// A pipe hands over what has been written so far: the sign arrives alone.
+TEST(IntReader, ShortReadsFromAPipe) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], " -", 2), 2);
+  std::thread writer([&ends] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    (void)!write(ends[1], "5 ", 2);
+    close(ends[1]);
+  });
+  solution::ReaderAttach(ends[0]);
+  int value = kUntouched;
+  EXPECT_EQ(ReadInt(&value), 1);
+  EXPECT_EQ(value, -5);
+  EXPECT_EQ(ReadInt(&value), EOF);
+  writer.join();
+  close(ends[0]);
+}
+
+TEST(IntReader, NoFileReadsAsEmpty) {
+  solution::ReaderAttach(-1);
+  int value = kUntouched;
+  EXPECT_EQ(ReadInt(&value), EOF);
+  EXPECT_EQ(value, kUntouched);
+}
+
+}  // namespace
+}  // namespace solution_test

@@ -1,0 +1,31 @@
+// Running the validating solver end to end, and what its two outcomes look like.
+//
+// Answered: exit status 0, nothing on standard output or standard error, and
+// the task output file holds exactly the decimal answer and CR LF.
+// FailedAt: the process ended by SIGABRT, standard error holds exactly the one
+// report line for that source line, standard output is empty, and the task
+// output file exists and is empty.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "program_run.h"
+
+namespace solution_test {
+
+// The solver on `input`, written as "tambril.dat" into a fresh directory.
+test_support::TaskRun RunSolution(const std::string& input);
+
+// The report line of a failed rule, built from the expected expression texts
+// kept in these tests (not from the solver's own table).
+std::string ReportLine(int line);
+
+::testing::AssertionResult Answered(const test_support::TaskRun& task, long long answer);
+::testing::AssertionResult FailedAt(const test_support::TaskRun& task, int line);
+
+// The expression text that the report for `line` must carry.
+const char* ExpectedExpression(int line);
+
+}  // namespace solution_test
