@@ -91,7 +91,7 @@ void IOCHECK_STOP() {
   HANDLEERRORADDRFRAME(number, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)), call_depth);
 }
 
-void RANGEERROR() {
+void RANGEERROR_STOP() {
   HANDLEERRORADDRFRAME(201, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)), call_depth);
 }
 

@@ -28,16 +28,27 @@
 #include "io_result.h"
 #include "text_file.h"
 
-// The slow path of IOCHECK, called only while INOUTRES is non-zero. Kept out
-// of line so that its return address is the location just after the check;
-// IOCHECK itself is always inlined (in unoptimised builds too), so that this
-// location belongs to the check's own call site.
+// The slow paths, called only when a check fails. Kept out of line so that
+// their return address is the location just after the failed check. The
+// inline fronts IOCHECK and RANGEERROR are always inlined (in unoptimised
+// builds too), so that this location belongs to the check's own call site;
+// each marks its site with its source line, because the compiler would
+// otherwise merge the identical never-returning calls of one routine into a
+// single call, and every check of that routine would report one location.
 [[noreturn, gnu::cold, gnu::noinline, gnu::nothrow]] void IOCHECK_STOP();
-[[gnu::always_inline, gnu::nothrow]] inline void IOCHECK() {
-  if (__builtin_expect(INOUTRES != 0, 0)) IOCHECK_STOP();
+[[noreturn, gnu::cold, gnu::noinline, gnu::nothrow]] void RANGEERROR_STOP();
+
+[[gnu::always_inline, gnu::nothrow]] inline void IOCHECK(int site = __builtin_LINE()) {
+  if (__builtin_expect(INOUTRES != 0, 0)) {
+    asm volatile("" : : "g"(site));
+    IOCHECK_STOP();
+  }
 }
 // Run-time error 201; the location is the one just after this call.
-[[noreturn, gnu::cold, gnu::noinline, gnu::nothrow]] void RANGEERROR();
+[[noreturn, gnu::always_inline, gnu::nothrow]] inline void RANGEERROR(int site = __builtin_LINE()) {
+  asm volatile("" : : "g"(site));
+  RANGEERROR_STOP();
+}
 [[noreturn, gnu::nothrow]] void DO_EXIT();
 
 [[noreturn, gnu::nothrow]] void HANDLEERRORADDRFRAME(std::uint16_t number, std::uintptr_t location, int level);

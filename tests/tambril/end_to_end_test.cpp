@@ -199,3 +199,42 @@ TEST(TambrilFiles, ErrorLeavesOldAnswerAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// The location lines of a report, or the report itself when it has none.
+std::string report_of(const std::string& input) {
+  const auto task = run_task(TAMBRIL_PROGRAM, "TAMBRIL.DAT", input, "TAMBRIL.SOL");
+  EXPECT_TRUE(run_outcome::parse_report(task.run.standard_output)) << task.run.standard_output;
+  return task.run.standard_output;
+}
+
+std::string first_line(const std::string& report) { return report.substr(0, report.find('\r')); }
+
+}  // namespace
+
+// The same failure reports the same locations on every run, and each failing
+// check of the main program reports a location of its own.
+TEST(TambrilReport, LocationsAreStableAndBelongToTheirCheck) {
+  const std::vector<std::string> failing = {
+      "x\n",                   // 106 at the first read
+      "2\n1 x\n",              // 106 at a mark
+      "3000\n",                // 201: a mark beyond the matrix
+      "2\n300 0\n",            // 201: a mark above 255
+      "2\n1 0\n1\n1 5000\n",   // 201: an edge end above the matrix
+      "2\n1 0\n1\n0 1\n",      // 201: an edge end of 0
+  };
+  std::vector<std::string> first_lines;
+  for (const std::string& input : failing) {
+    const std::string report = report_of(input);
+    EXPECT_EQ(report_of(input), report) << "a second run reported differently:\n" << input;
+    first_lines.push_back(first_line(report));
+  }
+  for (std::size_t i = 0; i < first_lines.size(); ++i) {
+    for (std::size_t j = i + 1; j < first_lines.size(); ++j) {
+      if (first_lines[i].substr(first_lines[i].find(" at ")) == first_lines[j].substr(first_lines[j].find(" at "))) {
+        ADD_FAILURE() << "two checks share a location:\n" << failing[i] << "and\n" << failing[j];
+      }
+    }
+  }
+}
