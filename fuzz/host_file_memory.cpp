@@ -27,18 +27,18 @@ std::size_t handed_out() { return file_pos; }
 
 namespace host {
 
-int open_for_reading(const char*, Handle* handle) noexcept {
+[[gnu::nothrow]] int open_for_reading(const char*, Handle* handle) {
   file_pos = 0;
   *handle = kMemoryFile;
   return 0;
 }
 
-int open_for_writing(const char*, Handle* handle) noexcept {
+[[gnu::nothrow]] int open_for_writing(const char*, Handle* handle) {
   *handle = kMemoryFile + 1;
   return 0;
 }
 
-int read(Handle, char* buffer, int size, int* count) noexcept {
+[[gnu::nothrow]] int read(Handle, char* buffer, int size, int* count) {
   const std::size_t n = std::min(file_size - file_pos, static_cast<std::size_t>(size));
   if (n > 0) std::memcpy(buffer, file_data + file_pos, n);
   file_pos += n;
@@ -46,15 +46,15 @@ int read(Handle, char* buffer, int size, int* count) noexcept {
   return 0;
 }
 
-int write(Handle, const char*, int size, int* count) noexcept {
+[[gnu::nothrow]] int write(Handle, const char*, int size, int* count) {
   *count = size;
   return 0;
 }
 
-void close(Handle) noexcept {}
-Handle standard_output() noexcept { return 1; }
-Handle standard_error() noexcept { return 2; }
-bool is_console(Handle) noexcept { return false; }
-[[noreturn]] void exit_process(int) noexcept { std::abort(); }
+[[gnu::nothrow]] void close(Handle) {}
+[[gnu::nothrow]] Handle standard_output() { return 1; }
+[[gnu::nothrow]] Handle standard_error() { return 2; }
+[[gnu::nothrow]] bool is_console(Handle) { return false; }
+[[noreturn, gnu::nothrow]] void exit_process(int) { std::abort(); }
 
 }  // namespace host

@@ -106,7 +106,7 @@ int give_up(Handle handle, int error) {
 
 }  // namespace
 
-int open_for_reading(const char* name, Handle* handle) {
+[[gnu::nothrow]] int open_for_reading(const char* name, Handle* handle) {
   *handle = kNoHandle;
   char resolved[platform::kMaxResolvedName + 1];
   Handle fd = kNoHandle;
@@ -122,7 +122,7 @@ int open_for_reading(const char* name, Handle* handle) {
   return 0;
 }
 
-int open_for_writing(const char* name, Handle* handle) {
+[[gnu::nothrow]] int open_for_writing(const char* name, Handle* handle) {
   *handle = kNoHandle;
   char resolved[platform::kMaxResolvedName + 1];
   const char* path = resolve(name, resolved);
@@ -155,7 +155,7 @@ int open_for_writing(const char* name, Handle* handle) {
   return 0;
 }
 
-int read(Handle handle, char* buffer, int size, int* count) {
+[[gnu::nothrow]] int read(Handle handle, char* buffer, int size, int* count) {
   *count = 0;
   if (size <= 0) return 0;
   ReadAhead* block = read_ahead_of(handle);
@@ -175,7 +175,7 @@ int read(Handle handle, char* buffer, int size, int* count) {
   return 0;
 }
 
-int write(Handle handle, const char* buffer, int size, int* count) {
+[[gnu::nothrow]] int write(Handle handle, const char* buffer, int size, int* count) {
   int taken = 0;
   while (taken < size) {
     const ssize_t n = ::write(handle, buffer + taken, static_cast<size_t>(size - taken));
@@ -191,7 +191,7 @@ int write(Handle handle, const char* buffer, int size, int* count) {
   return 0;
 }
 
-void close(Handle handle) {
+[[gnu::nothrow]] void close(Handle handle) {
   if (handle < 0) return;
   release_read_ahead(handle);
   // Not retried on EINTR: on Linux the descriptor is released whatever close
@@ -199,11 +199,11 @@ void close(Handle handle) {
   ::close(handle);
 }
 
-Handle standard_output() { return STDOUT_FILENO; }
-Handle standard_error() { return STDERR_FILENO; }
+[[gnu::nothrow]] Handle standard_output() { return STDOUT_FILENO; }
+[[gnu::nothrow]] Handle standard_error() { return STDERR_FILENO; }
 
-bool is_console(Handle handle) { return ::isatty(handle) == 1; }
+[[gnu::nothrow]] bool is_console(Handle handle) { return ::isatty(handle) == 1; }
 
-void exit_process(int status) { ::_exit(status); }
+[[gnu::nothrow]] void exit_process(int status) { ::_exit(status); }
 
 }  // namespace host

@@ -39,15 +39,15 @@ int open_exclusively(const char* name, DWORD access, DWORD disposition, Handle* 
 
 }  // namespace
 
-int open_for_reading(const char* name, Handle* handle) {
+[[gnu::nothrow]] int open_for_reading(const char* name, Handle* handle) {
   return open_exclusively(name, GENERIC_READ, OPEN_EXISTING, handle);
 }
 
-int open_for_writing(const char* name, Handle* handle) {
+[[gnu::nothrow]] int open_for_writing(const char* name, Handle* handle) {
   return open_exclusively(name, GENERIC_WRITE, CREATE_ALWAYS, handle);
 }
 
-int read(Handle handle, char* buffer, int size, int* count) {
+[[gnu::nothrow]] int read(Handle handle, char* buffer, int size, int* count) {
   *count = 0;
   if (size <= 0) return 0;
   DWORD got = 0;
@@ -61,7 +61,7 @@ int read(Handle handle, char* buffer, int size, int* count) {
   return 0;
 }
 
-int write(Handle handle, const char* buffer, int size, int* count) {
+[[gnu::nothrow]] int write(Handle handle, const char* buffer, int size, int* count) {
   int taken = 0;
   while (taken < size) {
     DWORD written = 0;
@@ -76,16 +76,16 @@ int write(Handle handle, const char* buffer, int size, int* count) {
   return 0;
 }
 
-void close(Handle handle) {
+[[gnu::nothrow]] void close(Handle handle) {
   if (handle == kNoHandle) return;
   CloseHandle(native(handle));
 }
 
-Handle standard_output() { return portable(GetStdHandle(STD_OUTPUT_HANDLE)); }
-Handle standard_error() { return portable(GetStdHandle(STD_ERROR_HANDLE)); }
+[[gnu::nothrow]] Handle standard_output() { return portable(GetStdHandle(STD_OUTPUT_HANDLE)); }
+[[gnu::nothrow]] Handle standard_error() { return portable(GetStdHandle(STD_ERROR_HANDLE)); }
 
-bool is_console(Handle handle) { return GetFileType(native(handle)) == FILE_TYPE_CHAR; }
+[[gnu::nothrow]] bool is_console(Handle handle) { return GetFileType(native(handle)) == FILE_TYPE_CHAR; }
 
-void exit_process(int status) { ExitProcess(static_cast<UINT>(status)); }
+[[gnu::nothrow]] void exit_process(int status) { ExitProcess(static_cast<UINT>(status)); }
 
 }  // namespace host

@@ -24,7 +24,7 @@ std::uint16_t ERRNO2INOUTRES(int host_error) {
 
 #include <cerrno>
 
-std::uint16_t ERRNO2INOUTRES(int host_error) {
+[[gnu::nothrow]] std::uint16_t ERRNO2INOUTRES(int host_error) {
   switch (host_error) {
     case ENOENT:
       return 2;

@@ -37,7 +37,7 @@ constexpr std::uint64_t kUnsignedLimit = 4294967295u;
 
 }  // namespace
 
-NumberStart INITVAL(const char* token, int length) {
+[[gnu::nothrow]] NumberStart INITVAL(const char* token, int length) {
   NumberStart start{false, 10, 0};
   int i = 0;
   if (i < length && token[i] == '-') {
@@ -75,14 +75,14 @@ NumberStart INITVAL(const char* token, int length) {
   return start;
 }
 
-bool VAL_UINT(const char* token, int length, std::uint32_t* value) {
+[[gnu::nothrow]] bool VAL_UINT(const char* token, int length, std::uint32_t* value) {
   const NumberStart start = INITVAL(token, length);
   if (start.negative) return false;
   return read_magnitude(token, start.digits_at, length, static_cast<unsigned>(start.base), kUnsignedLimit,
                         value);
 }
 
-bool VAL_SINT(const char* token, int length, std::int32_t* value) {
+[[gnu::nothrow]] bool VAL_SINT(const char* token, int length, std::int32_t* value) {
   const NumberStart start = INITVAL(token, length);
   std::uint64_t limit = kUnsignedLimit;
   if (start.base == 10) limit = start.negative ? 2147483648u : 2147483647u;

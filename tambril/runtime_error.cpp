@@ -76,7 +76,7 @@ CallLevel::CallLevel(const void* return_location) noexcept {
 
 CallLevel::~CallLevel() { --call_depth; }
 
-void HEXSTR(std::uintptr_t x, char out[9]) {
+[[gnu::nothrow]] void HEXSTR(std::uintptr_t x, char out[9]) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   for (int i = 7; i >= 0; --i) {
     out[i] = kDigits[x & 0xF];
@@ -85,24 +85,24 @@ void HEXSTR(std::uintptr_t x, char out[9]) {
   out[8] = '\0';
 }
 
-void IOCHECK_STOP() {
+[[gnu::nothrow]] void IOCHECK_STOP() {
   const std::uint16_t number = INOUTRES;
   INOUTRES = 0;
   HANDLEERRORADDRFRAME(number, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)), call_depth);
 }
 
-void RANGEERROR_STOP() {
+[[gnu::nothrow]] void RANGEERROR_STOP() {
   HANDLEERRORADDRFRAME(201, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)), call_depth);
 }
 
-void HANDLEERRORADDRFRAME(std::uint16_t number, std::uintptr_t location, int level) {
+[[gnu::nothrow]] void HANDLEERRORADDRFRAME(std::uint16_t number, std::uintptr_t location, int level) {
   ERRORCODE = number;
   ERRORADDR = location;
   ERRORBASE = level;
   HALT(ERRORCODE & 0xFF);
 }
 
-void DO_EXIT() {
+[[gnu::nothrow]] void DO_EXIT() {
   INTERNALEXIT();
   host::exit_process(EXITCODE);
 }

@@ -140,7 +140,7 @@ void open_with(TEXT& f, FileMode mode, int (*open_host)(const char*, host::Handl
 
 }  // namespace
 
-[[gnu::noinline]] void FILEREADFUNC(TEXT& f) {
+[[gnu::nothrow, gnu::noinline]] void FILEREADFUNC(TEXT& f) {
   int count = 0;
   const int error = host::read(f.HANDLE, f.BUFFER, kTextBufferSize, &count);
   if (error != 0) {
@@ -152,7 +152,7 @@ void open_with(TEXT& f, FileMode mode, int (*open_host)(const char*, host::Handl
   f.BUFEND = count;
 }
 
-void FILEWRITEFUNC(TEXT& f) {
+[[gnu::nothrow]] void FILEWRITEFUNC(TEXT& f) {
   if (f.BUFPOS > 0) {
     int taken = 0;
     host::write(f.HANDLE, f.BUFFER, f.BUFPOS, &taken);
@@ -162,7 +162,7 @@ void FILEWRITEFUNC(TEXT& f) {
   f.BUFPOS = 0;
 }
 
-void ASSIGN(TEXT& f, const char* name) {
+[[gnu::nothrow]] void ASSIGN(TEXT& f, const char* name) {
   const std::size_t length = strnlen(name, kMaxFileName);
   std::memcpy(f.NAME, name, length);
   f.NAME[length] = '\0';
@@ -173,11 +173,11 @@ void ASSIGN(TEXT& f, const char* name) {
   f.CONSOLE = false;
 }
 
-void RESET(TEXT& f) { open_with(f, FileMode::INPUT, host::open_for_reading); }
+[[gnu::nothrow]] void RESET(TEXT& f) { open_with(f, FileMode::INPUT, host::open_for_reading); }
 
-void REWRITE(TEXT& f) { open_with(f, FileMode::OUTPUT, host::open_for_writing); }
+[[gnu::nothrow]] void REWRITE(TEXT& f) { open_with(f, FileMode::OUTPUT, host::open_for_writing); }
 
-void CLOSE(TEXT& f) {
+[[gnu::nothrow]] void CLOSE(TEXT& f) {
   if (INOUTRES != 0) return;
   if (f.MODE == FileMode::OUTPUT) FILEWRITEFUNC(f);
   // Closed even when the output did not all arrive.
@@ -188,7 +188,7 @@ void CLOSE(TEXT& f) {
   f.BUFEND = 0;
 }
 
-void READ_TEXT_UINT(TEXT& f, std::uint32_t& v) {
+[[gnu::nothrow]] void READ_TEXT_UINT(TEXT& f, std::uint32_t& v) {
   v = 0;
   if (INOUTRES == 0 && !exhausted(f) && IGNORESPACES(f) && read_short_decimal(f, v)) return;
   char token[kMaxTokenLength];
@@ -202,7 +202,7 @@ void READ_TEXT_UINT(TEXT& f, std::uint32_t& v) {
   }
 }
 
-void READ_TEXT_SINT(TEXT& f, std::int32_t& v) {
+[[gnu::nothrow]] void READ_TEXT_SINT(TEXT& f, std::int32_t& v) {
   v = 0;
   std::uint32_t short_decimal;
   if (INOUTRES == 0 && !exhausted(f) && IGNORESPACES(f) && read_short_decimal(f, short_decimal)) {
@@ -220,9 +220,9 @@ void READ_TEXT_SINT(TEXT& f, std::int32_t& v) {
   }
 }
 
-void READ_END(TEXT&) {}
+[[gnu::nothrow]] void READ_END(TEXT&) {}
 
-void READLN_END(TEXT& f) {
+[[gnu::nothrow]] void READLN_END(TEXT& f) {
   if (INOUTRES != 0) return;
   if (exhausted(f)) FILEREADFUNC(f);
   if (at_end_of_data(f)) return;
@@ -242,7 +242,7 @@ void READLN_END(TEXT& f) {
   }
 }
 
-void WRITE_TEXT_UINT(std::int32_t width, TEXT& f, std::uint32_t v) {
+[[gnu::nothrow]] void WRITE_TEXT_UINT(std::int32_t width, TEXT& f, std::uint32_t v) {
   if (INOUTRES != 0) return;
   char digits[10];
   int count = 0;
@@ -254,27 +254,27 @@ void WRITE_TEXT_UINT(std::int32_t width, TEXT& f, std::uint32_t v) {
   while (count > 0) put_char(f, digits[--count]);
 }
 
-void WRITE_END(TEXT&) {}
+[[gnu::nothrow]] void WRITE_END(TEXT&) {}
 
-void OPEN_STANDARD_OUTPUT(TEXT& f, host::Handle handle) {
+[[gnu::nothrow]] void OPEN_STANDARD_OUTPUT(TEXT& f, host::Handle handle) {
   ASSIGN(f, "");
   f.MODE = FileMode::OUTPUT;
   f.HANDLE = handle;
   f.CONSOLE = host::is_console(handle);
 }
 
-void WRITE_TEXT_STRING(TEXT& f, const char* text) {
+[[gnu::nothrow]] void WRITE_TEXT_STRING(TEXT& f, const char* text) {
   if (INOUTRES != 0) return;
   for (; *text != '\0'; ++text) put_char(f, *text);
 }
 
-void WRITELN_END(TEXT& f) {
+[[gnu::nothrow]] void WRITELN_END(TEXT& f) {
   if (INOUTRES != 0) return;
   put_char(f, '\r');
   put_char(f, '\n');
   if (f.CONSOLE) FILEWRITEFUNC(f);
 }
 
-void FLUSH_OUTPUT(TEXT& f) {
+[[gnu::nothrow]] void FLUSH_OUTPUT(TEXT& f) {
   if (f.MODE == FileMode::OUTPUT) FILEWRITEFUNC(f);
 }
