@@ -43,58 +43,67 @@ static_assert(kMaxVertices <= kToMask && kRecords < (1 << (32 - kToBits)));
 
 Record MakeRecord(int to, int next) { return static_cast<Record>(to) | static_cast<Record>(next) << kToBits; }
 int To(Record record) { return static_cast<int>(record & kToMask); }
-int Next(Record record) { return static_cast<int>(record >> kToBits); }
 
-// The tables that grow with the edges, in one block that huge pages can back.
-struct alignas(solution::kHugePage) LargeTables {
-  Record p[kRecords + 1];                        // edge records, numbered from 1
-  std::uint64_t used[kVertexTable][kUsedWords];  // bit y of row x: pair x, y read (x < y)
-  // Every adjacency list copied in list order into one run, so that Dfs reads
-  // consecutive entries instead of chasing `next` across all of `p`.
+// All tables, in one block that huge pages can back (see huge_pages.h); the
+// names below refer into it.
+struct alignas(solution::kHugePage) Tables {
+  Record p[kRecords + 1];
+  std::uint64_t used[kVertexTable][kUsedWords];
   std::uint16_t runs[kRecords];
+  int run_start[kVertexTable + 1];
+  int run_fill[kVertexTable];
+  int b[kVertexTable];
+  int a[kVertexTable];
+  int comp[kVertexTable];
+  int col[kVertexTable];
+  int num[kVertexTable][2];
+  int u[kVertexTable][2];
+  int collision[kVertexTable];
 };
-LargeTables large;
-Record (&p)[kRecords + 1] = large.p;
-std::uint64_t (&used)[kVertexTable][kUsedWords] = large.used;
-std::uint16_t (&runs)[kRecords] = large.runs;
+Tables tables;
 
-int n;                          // vertex count
-int m;                          // edge count
-int b[kVertexTable];            // mark of each vertex as read
-int a[kVertexTable];            // first record of each vertex's list, 0 when empty
-int pn;                         // records in use
-int run_start[kVertexTable + 1];  // the run of v is runs[run_start[v], run_start[v + 1])
+int n;                               // vertex count
+int m;                               // edge count
+auto& b = tables.b;                  // mark of each vertex as read
+auto& a = tables.a;                  // first record of each vertex's list, 0 when empty
+auto& p = tables.p;                  // edge records, numbered from 1
+int pn;                              // records in use
+auto& used = tables.used;            // bit y of row x: the pair x, y was read
 
-int comp[kVertexTable];       // component of each vertex, 0 while unvisited
-int col[kVertexTable];        // colour of each vertex, 0 or 1
-int num[kVertexTable][2];     // vertices of each colour per component
-int u[kVertexTable][2];       // OR of the marks of each colour per component
-int collision[kVertexTable];  // 1 when an edge joins two vertices of one colour
-int ncomp;                    // components found so far
-int res;                      // the answer
-int r1;                       // marked vertices on which even steps settle
-int r2;                       // marked vertices on which odd steps settle
+// Every adjacency list copied in list order into one run, so that Dfs reads
+// consecutive entries instead of chasing `next` across all of `p`.
+auto& runs = tables.runs;
+auto& run_start = tables.run_start;  // the run of v: runs[run_start[v], run_start[v + 1])
+auto& run_fill = tables.run_fill;    // next free entry of each run while they are filled
 
-// Scratch of LayOutRuns.
-int run_fill[kVertexTable];    // next free entry of each run
-int list_at[kVertexTable];     // record of each list still to be copied
-int unfinished[kVertexTable];  // vertices whose lists are not yet copied
+auto& comp = tables.comp;            // component of each vertex, 0 while unvisited
+auto& col = tables.col;              // colour of each vertex, 0 or 1
+auto& num = tables.num;              // vertices of each colour per component
+auto& u = tables.u;                  // OR of the marks of each colour per component
+auto& collision = tables.collision;  // 1 when an edge joins two vertices of one colour
+int ncomp;                           // components found so far
+int res;                             // the answer
+int r1;                              // marked vertices on which even steps settle
+int r2;                              // marked vertices on which odd steps settle
 
 int input_file = -1;
 int output_file = -1;
 int output_error = 0;  // errno of a failed creation of the output file
 
+// The bytes as they are: no line-end translation and no end-of-file character,
+// where the C run-time would otherwise apply them (Windows).
+#ifdef O_BINARY
+constexpr int kBinary = O_BINARY;
+#else
+constexpr int kBinary = 0;
+#endif
+
 constexpr char kInputName[] = "tambril.dat";
 constexpr char kOutputName[] = "tambril.sol";
 
-// `used` is symmetric (a pair counts in either order), so only the entry with
-// the smaller number first is stored: one cache line per pair, not two.
-std::uint64_t& UsedWord(int x, int y) { return used[std::min(x, y)][std::max(x, y) >> 6]; }
-std::uint64_t UsedBit(int x, int y) { return std::uint64_t{1} << (std::max(x, y) & 63); }
+bool Used(int x, int y) { return (used[x][y >> 6] >> (y & 63)) & 1; }
 
-bool Used(int x, int y) { return (UsedWord(x, y) & UsedBit(x, y)) != 0; }
-
-void SetUsed(int x, int y) { UsedWord(x, y) |= UsedBit(x, y); }
+void SetUsed(int x, int y) { used[x][y >> 6] |= std::uint64_t{1} << (y & 63); }
 
 // Adds `to` at the head of `from`'s list.
 void AddRecord(int from, int to) {
@@ -103,38 +112,26 @@ void AddRecord(int from, int to) {
   a[from] = pn;
 }
 
-// Fills `runs` and `run_start` from the lists.
+// The vertex in whose list record `r` stands. Every edge makes two records in
+// a row, the first in the list of one end (leading to the other end) and the
+// second in the list of the other end: so the owner of a record is where its
+// partner leads.
+int Owner(int r) { return To(p[r % 2 == 1 ? r + 1 : r - 1]); }
+
+// Fills `runs` and `run_start` from the lists. Each list holds its vertex's
+// records from the highest number down (every record goes to the head of its
+// list, and records are numbered in the order they are made), so one pass
+// over the records from `pn` down hands every list its entries in list order,
+// reading `p` in one sweep instead of jumping along `next` from miss to miss.
 void LayOutRuns() {
-  // Every edge puts each end into the other's list, so a vertex's list is as
-  // long as the number of records that lead to it.
   std::fill(run_fill, run_fill + kVertexTable, 0);
-  for (int r = 1; r <= pn; ++r) ++run_fill[To(p[r])];
+  for (int r = 1; r <= pn; ++r) ++run_fill[To(p[r])];  // a vertex is led to once per record of its list
   run_start[1] = 0;
   for (int v = 1; v <= n; ++v) {
     run_start[v + 1] = run_start[v] + run_fill[v];
     run_fill[v] = run_start[v];
   }
-
-  // Follow all lists at once, one record of each per round: records of
-  // different lists do not depend on each other, so their cache misses overlap.
-  int count = 0;
-  for (int v = 1; v <= n; ++v) {
-    if (a[v] != 0) {
-      list_at[v] = a[v];
-      unfinished[count++] = v;
-    }
-  }
-  while (count > 0) {
-    int still = 0;
-    for (int i = 0; i < count; ++i) {
-      const int v = unfinished[i];
-      const Record record = p[list_at[v]];
-      runs[run_fill[v]++] = static_cast<std::uint16_t>(To(record));
-      list_at[v] = Next(record);
-      if (list_at[v] != 0) unfinished[still++] = v;
-    }
-    count = still;
-  }
+  for (int r = pn; r >= 1; --r) runs[run_fill[Owner(r)]++] = static_cast<std::uint16_t>(To(p[r]));
 }
 
 void Dfs(int v, int c) {
@@ -189,16 +186,16 @@ int WriteAll(int fd, const char* bytes, std::size_t count) {
 
 void Init() {
   char name[platform::kMaxResolvedName + 1];
-  input_file = open(platform::resolve_case_insensitive(kInputName, name), O_RDONLY | O_CLOEXEC);
+  input_file = open(platform::resolve_case_insensitive(kInputName, name), O_RDONLY | kBinary);
   // A missing or unreadable input reads as empty and fails the first check.
   solution::ReaderAttach(input_file);
 
   // Created before any input is read, so a failed check leaves it empty.
   output_file = open(platform::resolve_case_insensitive(kOutputName, name),
-                     O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+                     O_WRONLY | O_CREAT | O_TRUNC | kBinary, 0666);
   if (output_file < 0) output_error = errno;
 
-  solution::AdviseHugePages(&large, sizeof large);
+  solution::AdviseHugePages(&tables, sizeof tables);
   std::memset(a, 0, sizeof a);
   std::memset(comp, 0, sizeof comp);
   std::memset(col, 0, sizeof col);

@@ -1,6 +1,8 @@
 #include "huge_pages.h"
 
+#if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
+#endif
 
 namespace solution {
 

@@ -11,7 +11,13 @@
 
 namespace solution {
 
+// 2 MiB where the host has huge pages to offer (Linux). Elsewhere nothing is
+// advised, and a plain page keeps within what the object format can align.
+#ifdef __linux__
 inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
+#else
+inline constexpr std::size_t kHugePage = 4096;
+#endif
 
 // `start` must be aligned to kHugePage; `size` is rounded by the kernel.
 void AdviseHugePages(void* start, std::size_t size);

@@ -41,20 +41,20 @@ const AnswerCase kAnswers[] = {
     {"colour classes of a tree", "6\n0 0 0 0 0 1\n5\n1 2\n1 3\n2 4\n2 5\n2 6\n", 4},
 };
 
-TEST(Answer, SmallGraphs) {
+TEST(SolutionAnswer, SmallGraphs) {
   for (const AnswerCase& c : kAnswers) {
     EXPECT_TRUE(Answered(RunSolution(c.input), c.answer)) << c.what;
   }
 }
 
-TEST(Answer, EveryVertexMarkedWithoutEdges) {
+TEST(SolutionAnswer, EveryVertexMarkedWithoutEdges) {
   std::string input = "2000\n";
   for (int v = 1; v <= 2000; ++v) input += "1 ";
   EXPECT_TRUE(Answered(RunSolution(input + "\n0\n"), 2000));
 }
 
 // Depth-first search goes 2000 calls deep on a path.
-TEST(Answer, PathOfEveryVertex) {
+TEST(SolutionAnswer, PathOfEveryVertex) {
   std::string input = "2000\n1";
   for (int v = 2; v <= 2000; ++v) input += " 0";
   input += "\n1999\n";
@@ -63,7 +63,7 @@ TEST(Answer, PathOfEveryVertex) {
 }
 
 // Every edge record in use. A bipartite graph keeps the answer away from n.
-TEST(Answer, LargestGraphs) {
+TEST(SolutionAnswer, LargestGraphs) {
   for (const unsigned seed : {1u, 2u}) {
     std::mt19937 rng(seed);
     Graph graph;
@@ -86,7 +86,7 @@ TEST(Answer, LargestGraphs) {
 }
 
 // The answer is the largest count that the marking rule itself reaches.
-TEST(Answer, MatchesTheMarkingRuleOnRandomGraphs) {
+TEST(SolutionAnswer, MatchesTheMarkingRuleOnRandomGraphs) {
   for (unsigned seed = 1; seed <= 300; ++seed) {
     std::mt19937 rng(seed);
     const Graph graph = RandomGraph(rng, seed % 3 == 0 ? 12 : 7);

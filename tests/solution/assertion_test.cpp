@@ -39,6 +39,7 @@ const std::map<int, std::vector<std::string>> kFailingInputs = {
          "x\n",                // not a number
          "-\n",                // a sign alone
          "4294967297\n1\n0\n", // 2^32 + 1 would wrap to 1 if not saturated
+         "18446744073709551617\n1\n0\n",  // and so would 2^64 + 1
          "99999999999999999999999999999999999999\n",
      }},
     {62,
@@ -111,7 +112,7 @@ const std::map<int, std::vector<std::string>> kFailingInputs = {
 };
 
 // The solver's own table holds exactly the rules these tests expect.
-TEST(AssertionTable, MatchesTheRules) {
+TEST(SolutionRules, MatchesTheRules) {
   for (const solution::AssertionRow& row : solution::kAssertionTable) {
     const char* expected = ExpectedExpression(row.line);
     ASSERT_NE(expected, nullptr) << "unexpected line " << row.line;
@@ -120,7 +121,7 @@ TEST(AssertionTable, MatchesTheRules) {
   EXPECT_STREQ(solution::kSourceName, "A:\\Solution");
 }
 
-TEST(AssertionTable, EveryRuleFailsWithItsReport) {
+TEST(SolutionRules, EveryRuleFailsWithItsReport) {
   for (const solution::AssertionRow& row : solution::kAssertionTable) {
     const auto cases = kFailingInputs.find(row.line);
     ASSERT_NE(cases, kFailingInputs.end()) << "no failing input for line " << row.line;
@@ -132,7 +133,7 @@ TEST(AssertionTable, EveryRuleFailsWithItsReport) {
 
 // The valid neighbours of the failing inputs above, so that a bound that is
 // too strict shows as well.
-TEST(AssertionTable, BoundsThemselvesAreAccepted) {
+TEST(SolutionRules, BoundsThemselvesAreAccepted) {
   EXPECT_TRUE(Answered(RunSolution("2000\n" + Repeat("0 ", 2000) + "\n0\n"), 0));
   EXPECT_TRUE(Answered(RunSolution("1\n1\n0\n"), 1));
   EXPECT_TRUE(Answered(RunSolution("2\n1 0\n1\n2 1\n"), 1));

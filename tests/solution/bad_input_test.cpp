@@ -20,7 +20,7 @@ namespace {
   return Answered(task, SimulatedAnswer(verdict.graph));
 }
 
-TEST(BadInput, Binary) {
+TEST(SolutionBadInput, Binary) {
   std::string every_byte;
   for (int c = 0; c < 256; ++c) every_byte += static_cast<char>(c);
   EXPECT_TRUE(FailedAt(RunSolution(every_byte), 60));
@@ -29,7 +29,7 @@ TEST(BadInput, Binary) {
   EXPECT_TRUE(FailedAt(RunSolution("2\n1\xa0" "0\n0\n"), 62));  // not white space in the C locale
 }
 
-TEST(BadInput, NumbersOfAnySize) {
+TEST(SolutionBadInput, NumbersOfAnySize) {
   const std::string digits(100000, '9');
   EXPECT_TRUE(FailedAt(RunSolution(digits), 60));
   EXPECT_TRUE(FailedAt(RunSolution("-" + digits), 60));
@@ -39,14 +39,14 @@ TEST(BadInput, NumbersOfAnySize) {
   EXPECT_TRUE(Answered(RunSolution("2\n0 1\n1\n1 " + std::string(100000, '0') + "2"), 1));
 }
 
-TEST(BadInput, HugeCountsWithLittleBehind) {
+TEST(SolutionBadInput, HugeCountsWithLittleBehind) {
   EXPECT_TRUE(FailedAt(RunSolution("2000\n1 0 1\n"), 62));
   EXPECT_TRUE(FailedAt(RunSolution("1\n0\n200000\n"), 70));
   EXPECT_TRUE(FailedAt(RunSolution("2147483647\n"), 60));
   EXPECT_TRUE(FailedAt(RunSolution("-2147483648\n"), 60));
 }
 
-TEST(BadInput, LongRunsOfWhiteSpace) {
+TEST(SolutionBadInput, LongRunsOfWhiteSpace) {
   const std::string blanks(300000, ' ');
   EXPECT_TRUE(FailedAt(RunSolution(blanks), 60));
   EXPECT_TRUE(Answered(RunSolution(blanks + "1" + blanks + "1" + blanks + "0" + blanks), 1));
@@ -54,7 +54,7 @@ TEST(BadInput, LongRunsOfWhiteSpace) {
 }
 
 // Random damage to valid files: every outcome is the one the rules give.
-TEST(BadInput, DamagedFilesMatchTheReference) {
+TEST(SolutionBadInput, DamagedFilesMatchTheReference) {
   for (unsigned seed = 1; seed <= 300; ++seed) {
     std::mt19937 rng(seed);
     const Graph graph = RandomGraph(rng, 6);
@@ -64,7 +64,7 @@ TEST(BadInput, DamagedFilesMatchTheReference) {
 }
 
 // Random bytes, mostly digits and blanks so that some get past the counts.
-TEST(BadInput, RandomBytesMatchTheReference) {
+TEST(SolutionBadInput, RandomBytesMatchTheReference) {
   static const char kAlphabet[] = "0123456789012345    \n\n\t+-";
   for (unsigned seed = 1; seed <= 100; ++seed) {
     std::mt19937 rng(seed);

@@ -7,12 +7,14 @@
 
 #include <chrono>
 #include <climits>
+#include <random>
 #include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "program_run.h"
+#include "task_reference.h"
 
 namespace solution_test {
 namespace {
@@ -64,7 +66,7 @@ struct ReaderCase {
   std::vector<Read> reads;
 };
 
-TEST(IntReader, FollowsTheFormatContract) {
+TEST(SolutionReader, FollowsTheFormatContract) {
   const Read kEnd{EOF, kUntouched};
   const Read kNothing{0, kUntouched};
   const std::vector<ReaderCase> cases = {
@@ -76,7 +78,11 @@ TEST(IntReader, FollowsTheFormatContract) {
       {"2147483648 -2147483649", {{1, INT_MAX}, {1, INT_MIN}, kEnd}},
       {"4294967297 -4294967295", {{1, INT_MAX}, {1, INT_MIN}, kEnd}},
       {"99999999999999999999999999999 5", {{1, INT_MAX}, {1, 5}, kEnd}},
+      // 2^64 + 5 and -(2^64 + 1): a 64-bit accumulator would wrap them into range.
+      {"18446744073709551621 -18446744073709551617", {{1, INT_MAX}, {1, INT_MIN}, kEnd}},
       {"12x", {{1, 12}, kNothing, kNothing}},
+      {"12:", {{1, 12}, kNothing}},  // the bytes just past '9' and before '0'
+      {"34/", {{1, 34}, kNothing}},
       {"x 5", {kNothing, kNothing}},
       // A sign without a digit is not consumed, so the input never looks ended.
       {"-", {kNothing, kNothing}},
@@ -91,7 +97,7 @@ TEST(IntReader, FollowsTheFormatContract) {
   }
 }
 
-TEST(IntReader, ReadsPairs) {
+TEST(SolutionReader, ReadsPairs) {
   struct PairCase {
     std::string bytes;
     int got;
@@ -118,7 +124,7 @@ TEST(IntReader, ReadsPairs) {
 }
 
 // Numbers and signs that straddle the end of one block read from the file.
-TEST(IntReader, AcrossBlocks) {
+TEST(SolutionReader, AcrossBlocks) {
   const std::string pad(kReaderBlock - 1, ' ');
   EXPECT_EQ(ReadAll(pad + "-7 8", 3), (std::vector<Read>{{1, -7}, {1, 8}, {EOF, kUntouched}}));
   EXPECT_EQ(ReadAll(pad + "-", 2), (std::vector<Read>{{0, kUntouched}, {0, kUntouched}}));
@@ -137,8 +143,52 @@ TEST(IntReader, AcrossBlocks) {
   EXPECT_EQ(ReadInt(&value), EOF);
 }
 
+// Every number length, ending at every place around the end of a block:
+// the word-wide digit scan must hand over to the byte scan there.
+TEST(SolutionReader, EveryLengthAtTheEndOfABlock) {
+  const std::string digits = "12345678901";
+  for (std::size_t length = 1; length <= digits.size(); ++length) {
+    const std::string number = digits.substr(0, length);
+    for (int shift = 0; shift <= 10; ++shift) {
+      const std::string bytes = std::string(kReaderBlock - shift, ' ') + "-" + number + " 7";
+      ReaderFile file(bytes);
+      int value = kUntouched;
+      ASSERT_EQ(ReadInt(&value), 1) << number << " at shift " << shift;
+      EXPECT_EQ(value, length <= 10 ? -std::stoi(number) : INT_MIN) << number << " at shift " << shift;
+      ASSERT_EQ(ReadInt(&value), 1);
+      EXPECT_EQ(value, 7);
+    }
+  }
+}
+
+// Random text read to its end, or to the first read that delivers nothing,
+// gives what the obvious reader gives.
+TEST(SolutionReader, MatchesTheReferenceOnRandomText) {
+  // With the bytes on either side of the digits, '/' and ':'.
+  static const char kAlphabet[] = "0123456789000111999  \n\t\r\v\f+-x/:";
+  for (unsigned seed = 1; seed <= 400; ++seed) {
+    std::mt19937 rng(seed);
+    // Half the texts start just before the end of a block.
+    std::string text = seed % 2 == 0 ? std::string(kReaderBlock - 1 - rng() % 24, ' ') : "";
+    const std::size_t length = rng() % 120;
+    for (std::size_t i = 0; i < length; ++i) {
+      text += rng() % 16 == 0 ? static_cast<char>(rng() % 256) : kAlphabet[rng() % (sizeof kAlphabet - 1)];
+    }
+    ReferenceScanner reference(text);
+    ReaderFile file(text);
+    for (;;) {
+      int expected = kUntouched;
+      int value = kUntouched;
+      const int expected_got = reference.Scan(&expected);
+      ASSERT_EQ(ReadInt(&value), expected_got) << "seed " << seed;
+      ASSERT_EQ(value, expected) << "seed " << seed;
+      if (expected_got != 1) break;
+    }
+  }
+}
+
 // A pipe hands over what has been written so far: the sign arrives alone.
-TEST(IntReader, ShortReadsFromAPipe) {
+TEST(SolutionReader, ShortReadsFromAPipe) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   ASSERT_EQ(write(ends[1], " -", 2), 2);
@@ -156,7 +206,7 @@ TEST(IntReader, ShortReadsFromAPipe) {
   close(ends[0]);
 }
 
-TEST(IntReader, NoFileReadsAsEmpty) {
+TEST(SolutionReader, NoFileReadsAsEmpty) {
   solution::ReaderAttach(-1);
   int value = kUntouched;
   EXPECT_EQ(ReadInt(&value), EOF);

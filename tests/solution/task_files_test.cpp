@@ -20,7 +20,7 @@ RunResult RunIn(const ScratchDir& dir) { return test_support::run_program(SOLUTI
 
 bool ExitedWith(const RunResult& run, int status) { return run.exited && run.exit_status == status; }
 
-TEST(TaskFiles, OutputReplacesOlderContent) {
+TEST(SolutionFiles, OutputReplacesOlderContent) {
   ScratchDir dir;
   dir.write("tambril.dat", "2\n1 0\n1\n1 2\n");
   dir.write("tambril.sol", "an older and much longer answer\n");
@@ -29,7 +29,7 @@ TEST(TaskFiles, OutputReplacesOlderContent) {
   EXPECT_EQ(dir.read("tambril.sol"), "1\r\n");
 }
 
-TEST(TaskFiles, FailedCheckLeavesTheOutputEmpty) {
+TEST(SolutionFiles, FailedCheckLeavesTheOutputEmpty) {
   ScratchDir dir;
   dir.write("tambril.dat", "2\n1 7\n0\n");
   dir.write("tambril.sol", "older content\n");
@@ -39,7 +39,7 @@ TEST(TaskFiles, FailedCheckLeavesTheOutputEmpty) {
   EXPECT_EQ(dir.read("tambril.sol"), "");
 }
 
-TEST(TaskFiles, MissingInputFailsTheVertexCount) {
+TEST(SolutionFiles, MissingInputFailsTheVertexCount) {
   ScratchDir dir;
   const RunResult run = RunIn(dir);
   EXPECT_EQ(run.signal, SIGABRT);
@@ -47,7 +47,7 @@ TEST(TaskFiles, MissingInputFailsTheVertexCount) {
   EXPECT_EQ(dir.read("tambril.sol"), "");
 }
 
-TEST(TaskFiles, UnreadableInputFailsTheVertexCount) {
+TEST(SolutionFiles, UnreadableInputFailsTheVertexCount) {
   ScratchDir dir;
   std::filesystem::create_directory(dir.file("tambril.dat"));
   const RunResult run = RunIn(dir);
@@ -55,7 +55,7 @@ TEST(TaskFiles, UnreadableInputFailsTheVertexCount) {
   EXPECT_EQ(run.standard_error, ReportLine(60));
 }
 
-TEST(TaskFiles, NamesIgnoreLetterCase) {
+TEST(SolutionFiles, NamesIgnoreLetterCase) {
   {
     // Only an upper-case input: read, and the output created in lower case.
     ScratchDir dir;
@@ -90,7 +90,7 @@ TEST(TaskFiles, NamesIgnoreLetterCase) {
   }
 }
 
-TEST(TaskFiles, OutputThatCannotBeCreated) {
+TEST(SolutionFiles, OutputThatCannotBeCreated) {
   ScratchDir dir;
   dir.write("tambril.dat", "1\n1\n0\n");
   std::filesystem::create_directory(dir.file("tambril.sol"));
@@ -100,7 +100,7 @@ TEST(TaskFiles, OutputThatCannotBeCreated) {
   EXPECT_EQ(run.standard_output, "");
 }
 
-TEST(TaskFiles, OutputThatCannotBeWritten) {
+TEST(SolutionFiles, OutputThatCannotBeWritten) {
   ScratchDir dir;
   dir.write("tambril.dat", "1\n1\n0\n");
   ASSERT_EQ(symlink("/dev/full", dir.file("tambril.sol").c_str()), 0);
@@ -111,7 +111,7 @@ TEST(TaskFiles, OutputThatCannotBeWritten) {
 }
 
 // A broken rule is reported as such, even when the answer could not be written either.
-TEST(TaskFiles, FailedCheckComesBeforeTheWriteFailure) {
+TEST(SolutionFiles, FailedCheckComesBeforeTheWriteFailure) {
   ScratchDir dir;
   dir.write("tambril.dat", "0\n");
   std::filesystem::create_directory(dir.file("tambril.sol"));

@@ -8,40 +8,30 @@
 namespace solution_test {
 namespace {
 
-// "%d" on a string: white space, then a sign only when a digit follows it.
-class Scanner {
- public:
-  explicit Scanner(const std::string& text) : text_(text) {}
-
-  int Scan(int* target) {
-    while (at_ < text_.size() && IsSpace(text_[at_])) ++at_;
-    if (at_ == text_.size()) return EOF;
-    std::size_t digits = at_;
-    if (text_[digits] == '+' || text_[digits] == '-') ++digits;
-    if (digits == text_.size() || !IsDigit(text_[digits])) return 0;
-    const bool negative = text_[at_] == '-';
-    long long value = 0;  // held below 10^12: anything past 2^31 is the same to us
-    for (at_ = digits; at_ < text_.size() && IsDigit(text_[at_]); ++at_) {
-      value = std::min(value * 10 + (text_[at_] - '0'), 1000000000000LL);
-    }
-    if (negative) value = -value;
-    *target = static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-    return 1;
-  }
-
- private:
-  static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-  const std::string& text_;
-  std::size_t at_ = 0;
-};
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+int ReferenceScanner::Scan(int* target) {
+  while (at_ < text_.size() && IsSpace(text_[at_])) ++at_;
+  if (at_ == text_.size()) return EOF;
+  std::size_t digits = at_;
+  if (text_[digits] == '+' || text_[digits] == '-') ++digits;
+  if (digits == text_.size() || !IsDigit(text_[digits])) return 0;
+  const bool negative = text_[at_] == '-';
+  long long value = 0;  // held below 10^12: anything past 2^31 is the same here
+  for (at_ = digits; at_ < text_.size() && IsDigit(text_[at_]); ++at_) {
+    value = std::min(value * 10 + (text_[at_] - '0'), 1000000000000LL);
+  }
+  if (negative) value = -value;
+  *target = static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+  return 1;
+}
+
 Verdict ReferenceRead(const std::string& text) {
   Verdict verdict;
-  Scanner in(text);
+  ReferenceScanner in(text);
   int n = 0;
   in.Scan(&n);
   if (!(n >= 1 && n <= 2000)) return {60, {}};

@@ -26,6 +26,18 @@ struct Verdict {
 
 Verdict ReferenceRead(const std::string& text);
 
+// "%d" on a string: white space, then a sign only when a digit follows it,
+// then digits; values past the 32-bit range become INT_MAX or INT_MIN.
+class ReferenceScanner {
+ public:
+  explicit ReferenceScanner(const std::string& text) : text_(text) {}
+  int Scan(int* target);  // 1, 0 (nothing consumed but white space) or EOF
+
+ private:
+  const std::string& text_;
+  std::size_t at_ = 0;
+};
+
 // Steps until a state equals the one two steps before it; from there on the
 // states only repeat, so no larger count can follow.
 int SimulatedAnswer(const Graph& graph);
