@@ -10,19 +10,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "seeded_random.h"
+
 namespace {
 
 constexpr int kVertices = 2000;
 constexpr int kEdges = 200000;
 
-std::uint64_t state;
+bench::SeededRandom random_numbers;
 
-std::uint64_t Next() {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
+std::uint64_t Next() { return random_numbers.Next(); }
 
 int Vertex() { return static_cast<int>(Next() % kVertices) + 1; }
 
@@ -32,16 +29,7 @@ bool taken[kVertices + 1][kVertices + 1];
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: gen_largest_valid [SEED] > tambril.dat\n");
-    return 2;
-  }
-  char* end = nullptr;
-  state = argc == 2 ? std::strtoull(argv[1], &end, 10) : 1;
-  if (argc == 2 && (*argv[1] == '\0' || *end != '\0')) {
-    std::fprintf(stderr, "gen_largest_valid: SEED must be a decimal number\n");
-    return 2;
-  }
+  random_numbers.Seed(bench::SeedFromArguments(argc, argv, "gen_largest_valid [SEED] > tambril.dat"));
 
   std::printf("%d\n", kVertices);
   for (int v = 1; v <= kVertices; ++v) std::printf(v == 1 ? "%d" : " %d", static_cast<int>(Next() & 1));

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "seeded_random.h"
+
 namespace {
 
 constexpr int kVertices = 2000;
@@ -20,14 +22,9 @@ constexpr int kEdges = 200000;
 constexpr int kPathLength = 1200;
 constexpr int kDenseMarks = 5;
 
-std::uint64_t state;
+bench::SeededRandom random_numbers;
 
-std::uint64_t Next() {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
+std::uint64_t Next() { return random_numbers.Next(); }
 
 int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
 
@@ -52,11 +49,7 @@ bool taken[kVertices][kVertices];  // by slot, smaller first
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: gen_long_spread [SEED] > TAMBRIL.DAT\n");
-    return 2;
-  }
-  state = argc == 2 ? std::strtoull(argv[1], nullptr, 10) : 1;
+  random_numbers.Seed(bench::SeedFromArguments(argc, argv, "gen_long_spread [SEED] > TAMBRIL.DAT"));
 
   for (int slot = 0; slot < kVertices; ++slot) vertex_at[slot] = slot + 1;
   Shuffle(vertex_at, kVertices);
