@@ -90,12 +90,18 @@ int input_file = -1;
 int output_file = -1;
 int output_error = 0;  // errno of a failed creation of the output file
 
-// The bytes as they are: no line-end translation and no end-of-file character,
-// where the C run-time would otherwise apply them (Windows).
+// Where the C run-time has file modes (Windows), the input is read in binary
+// mode, its bytes as they are (a code 26 is no end of file there), and the
+// output is written in text mode, which ends the line with CR LF. Elsewhere
+// the line end is written as CR LF here.
 #ifdef O_BINARY
-constexpr int kBinary = O_BINARY;
+constexpr int kInputMode = O_BINARY;
+constexpr int kOutputMode = O_TEXT;
+constexpr char kLineEnd[] = "\n";
 #else
-constexpr int kBinary = 0;
+constexpr int kInputMode = 0;
+constexpr int kOutputMode = 0;
+constexpr char kLineEnd[] = "\r\n";
 #endif
 
 constexpr char kInputName[] = "tambril.dat";
@@ -186,13 +192,13 @@ int WriteAll(int fd, const char* bytes, std::size_t count) {
 
 void Init() {
   char name[platform::kMaxResolvedName + 1];
-  input_file = open(platform::resolve_case_insensitive(kInputName, name), O_RDONLY | kBinary);
+  input_file = open(platform::resolve_case_insensitive(kInputName, name), O_RDONLY | kInputMode);
   // A missing or unreadable input reads as empty and fails the first check.
   solution::ReaderAttach(input_file);
 
   // Created before any input is read, so a failed check leaves it empty.
   output_file = open(platform::resolve_case_insensitive(kOutputName, name),
-                     O_WRONLY | O_CREAT | O_TRUNC | kBinary, 0666);
+                     O_WRONLY | O_CREAT | O_TRUNC | kOutputMode, 0666);
   if (output_file < 0) output_error = errno;
 
   solution::AdviseHugePages(&tables, sizeof tables);
@@ -276,9 +282,8 @@ void Solve() {
 
 void Out() {
   char line[16];
-  char* end = std::to_chars(line, line + sizeof line - 2, res).ptr;
-  *end++ = '\r';
-  *end++ = '\n';
+  char* end = std::to_chars(line, line + sizeof line - sizeof kLineEnd, res).ptr;
+  end = std::copy(kLineEnd, kLineEnd + sizeof kLineEnd - 1, end);
 
   int error = output_error;
   if (output_file >= 0) {

@@ -2,8 +2,9 @@
 //
 // The report is one line, "Assertion failed: EXPR, file A:\Solution, line N",
 // written unbuffered in a single write; then abort() ends the process with
-// SIGABRT. Nothing else is written anywhere, so the task output file that Init
-// created stays empty. Check is active in every build (it is not <cassert>).
+// SIGABRT (on Windows, with the C run-time's exit status 3). Nothing else is
+// written anywhere, so the task output file that Init created stays empty.
+// Check is active in every build (it is not <cassert>).
 #pragma once
 
 #include "assertion_table.h"

@@ -108,6 +108,7 @@ const std::map<int, std::vector<std::string>> kFailingInputs = {
          "1\n1\n-",                // the same at the very end of the file
          "1\n1\nx\n",              // a non-number in the place of the edge count
          std::string("1\n0\n0\n\0", 7),  // a NUL byte
+         "1\n0\n0\n\x1a",          // a Ctrl-Z, which is no end of file
      }},
 };
 

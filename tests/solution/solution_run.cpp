@@ -58,8 +58,18 @@ const char* ExpectedExpression(int line) {
 
 std::string ReportLine(int line) {
   const char* expression = ExpectedExpression(line);
-  return std::string("Assertion failed: ") + (expression != nullptr ? expression : "?") +
-         ", file A:\\Solution, line " + std::to_string(line) + "\n";
+  return ErrorLine(std::string("Assertion failed: ") + (expression != nullptr ? expression : "?") +
+                   ", file A:\\Solution, line " + std::to_string(line));
+}
+
+std::string ErrorLine(const std::string& text) {
+  return text + (test_support::is_windows_program(SOLUTION_PROGRAM) ? "\r\n" : "\n");
+}
+
+bool EndedAbnormally(const test_support::RunResult& run) {
+  // abort() of the Windows C run-time ends the process with status 3.
+  if (test_support::is_windows_program(SOLUTION_PROGRAM)) return run.exited && run.exit_status == 3;
+  return !run.exited && run.signal == SIGABRT;
 }
 
 ::testing::AssertionResult Answered(const test_support::TaskRun& task, long long answer) {
@@ -72,7 +82,7 @@ std::string ReportLine(int line) {
 }
 
 ::testing::AssertionResult FailedAt(const test_support::TaskRun& task, int line) {
-  if (!task.run.exited && task.run.signal == SIGABRT && task.run.standard_error == ReportLine(line) &&
+  if (EndedAbnormally(task.run) && task.run.standard_error == ReportLine(line) &&
       task.run.standard_output.empty() && task.output == std::string()) {
     return ::testing::AssertionSuccess();
   }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -34,7 +33,7 @@ TEST(SolutionFiles, FailedCheckLeavesTheOutputEmpty) {
   dir.write("tambril.dat", "2\n1 7\n0\n");
   dir.write("tambril.sol", "older content\n");
   const RunResult run = RunIn(dir);
-  EXPECT_EQ(run.signal, SIGABRT);
+  EXPECT_TRUE(EndedAbnormally(run)) << "exit status " << run.exit_status << ", signal " << run.signal;
   EXPECT_EQ(run.standard_error, ReportLine(63));
   EXPECT_EQ(dir.read("tambril.sol"), "");
 }
@@ -42,7 +41,7 @@ TEST(SolutionFiles, FailedCheckLeavesTheOutputEmpty) {
 TEST(SolutionFiles, MissingInputFailsTheVertexCount) {
   ScratchDir dir;
   const RunResult run = RunIn(dir);
-  EXPECT_EQ(run.signal, SIGABRT);
+  EXPECT_TRUE(EndedAbnormally(run)) << "exit status " << run.exit_status << ", signal " << run.signal;
   EXPECT_EQ(run.standard_error, ReportLine(60));
   EXPECT_EQ(dir.read("tambril.sol"), "");
 }
@@ -51,7 +50,7 @@ TEST(SolutionFiles, UnreadableInputFailsTheVertexCount) {
   ScratchDir dir;
   std::filesystem::create_directory(dir.file("tambril.dat"));
   const RunResult run = RunIn(dir);
-  EXPECT_EQ(run.signal, SIGABRT);
+  EXPECT_TRUE(EndedAbnormally(run)) << "exit status " << run.exit_status << ", signal " << run.signal;
   EXPECT_EQ(run.standard_error, ReportLine(60));
 }
 
@@ -80,14 +79,18 @@ TEST(SolutionFiles, NamesIgnoreLetterCase) {
     EXPECT_TRUE(ExitedWith(RunIn(dir), 0));
     EXPECT_EQ(dir.read("tambril.sol"), "1\r\n");
   }
-  {
-    // Otherwise the first spelling in byte order: upper case before lower.
-    ScratchDir dir;
-    dir.write("Tambril.dat", "1\n0\n0\n");
-    dir.write("TAMBRIL.dat", "1\n1\n0\n");
-    EXPECT_TRUE(ExitedWith(RunIn(dir), 0));
-    EXPECT_EQ(dir.read("tambril.sol"), "1\r\n");
+}
+
+TEST(SolutionFiles, AmongSeveralSpellingsTheFirstInByteOrder) {
+  if (test_support::is_windows_program(SOLUTION_PROGRAM)) {
+    GTEST_SKIP() << "Linux only: a Windows file system holds one spelling of a name, so there is no choice to make";
   }
+  // Upper case comes before lower.
+  ScratchDir dir;
+  dir.write("Tambril.dat", "1\n0\n0\n");
+  dir.write("TAMBRIL.dat", "1\n1\n0\n");
+  EXPECT_TRUE(ExitedWith(RunIn(dir), 0));
+  EXPECT_EQ(dir.read("tambril.sol"), "1\r\n");
 }
 
 TEST(SolutionFiles, OutputThatCannotBeCreated) {
@@ -96,7 +99,9 @@ TEST(SolutionFiles, OutputThatCannotBeCreated) {
   std::filesystem::create_directory(dir.file("tambril.sol"));
   const RunResult run = RunIn(dir);
   EXPECT_TRUE(ExitedWith(run, 1));
-  EXPECT_EQ(run.standard_error, "cannot write tambril.sol: Is a directory\n");
+  // The C run-time of Windows reports the host's refusal as "access denied".
+  const char* reason = test_support::is_windows_program(SOLUTION_PROGRAM) ? "Permission denied" : "Is a directory";
+  EXPECT_EQ(run.standard_error, ErrorLine(std::string("cannot write tambril.sol: ") + reason));
   EXPECT_EQ(run.standard_output, "");
 }
 
@@ -106,7 +111,7 @@ TEST(SolutionFiles, OutputThatCannotBeWritten) {
   ASSERT_EQ(symlink("/dev/full", dir.file("tambril.sol").c_str()), 0);
   const RunResult run = RunIn(dir);
   EXPECT_TRUE(ExitedWith(run, 1));
-  EXPECT_EQ(run.standard_error, "cannot write tambril.sol: No space left on device\n");
+  EXPECT_EQ(run.standard_error, ErrorLine("cannot write tambril.sol: No space left on device"));
   EXPECT_EQ(run.standard_output, "");
 }
 
@@ -116,7 +121,7 @@ TEST(SolutionFiles, FailedCheckComesBeforeTheWriteFailure) {
   dir.write("tambril.dat", "0\n");
   std::filesystem::create_directory(dir.file("tambril.sol"));
   const RunResult run = RunIn(dir);
-  EXPECT_EQ(run.signal, SIGABRT);
+  EXPECT_TRUE(EndedAbnormally(run)) << "exit status " << run.exit_status << ", signal " << run.signal;
   EXPECT_EQ(run.standard_error, ReportLine(60));
 }
 

@@ -1,10 +1,13 @@
 // tambril end to end: one small TAMBRIL.DAT per case, the outcome of the run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "immutable_file.h"
 #include "program_run.h"
 #include "run_outcome.h"
 
@@ -14,6 +17,9 @@ using run_outcome::answer;
 using run_outcome::describe;
 using run_outcome::error_in_main;
 using run_outcome::error_in_sum;
+using test_support::BackgroundRun;
+using test_support::ImmutableFile;
+using test_support::is_windows_program;
 using test_support::run_program;
 using test_support::run_task;
 using test_support::ScratchDir;
@@ -173,9 +179,68 @@ TEST(TambrilFiles, ReadOnlyAnswerFileIsRefusedAndKept) {
   dir.write("TAMBRIL.DAT", "2\n1 0\n1\n1 2\n");
   dir.write("TAMBRIL.SOL", "old");
   ASSERT_EQ(chmod(dir.file("TAMBRIL.SOL").c_str(), 0444), 0);
+  std::optional<ImmutableFile> immutable;
+  if (is_windows_program(TAMBRIL_PROGRAM)) {
+    // Under wine a missing write permission does not stop root: the file
+    // must be one that the host itself refuses to write.
+    immutable.emplace(dir.file("TAMBRIL.SOL"));
+    if (!immutable->refusal().empty()) GTEST_SKIP() << "no read-only file for wine as root: " << immutable->refusal();
+  }
   const auto run = run_program(TAMBRIL_PROGRAM, dir);
   EXPECT_EQ(describe({run, std::nullopt}), error_in_main(5));
   EXPECT_EQ(dir.read("TAMBRIL.SOL"), "old");
+}
+
+// A file that another process holds (with no sharing on Windows, locked
+// elsewhere) cannot be opened, neither to read it nor to write it, and an
+// older answer stays as it was. On Windows tambril asks for its files to
+// itself, so even a holder that shares the file keeps it out.
+TEST(TambrilFiles, FileHeldByAnotherProcessIsRefused) {
+  std::vector<std::vector<std::string>> holders = {
+      {"TAMBRIL.DAT", "read"}, {"TAMBRIL.SOL", "read"}, {"TAMBRIL.SOL", "write"}};
+  if (is_windows_program(TAMBRIL_PROGRAM)) {
+    holders.push_back({"TAMBRIL.DAT", "read", "shared"});
+    holders.push_back({"TAMBRIL.SOL", "write", "shared"});
+  }
+  for (const std::vector<std::string>& arguments : holders) {
+    std::string command = "file_holder";
+    for (const std::string& argument : arguments) command += " " + argument;
+    SCOPED_TRACE(command);
+    ScratchDir dir;
+    dir.write("TAMBRIL.DAT", "2\n1 0\n1\n1 2\n");
+    dir.write("TAMBRIL.SOL", "old");
+    BackgroundRun holder(FILE_HOLDER_PROGRAM, dir, arguments);
+    ASSERT_EQ(holder.read_line(), "held") << holder.finish().standard_error;
+    const auto run = run_program(TAMBRIL_PROGRAM, dir);
+    EXPECT_EQ(describe({run, std::nullopt}), error_in_main(5));
+    EXPECT_EQ(dir.read("TAMBRIL.SOL"), "old");
+    const auto held = holder.finish();
+    EXPECT_TRUE(held.exited && held.exit_status == 0) << held.standard_error;
+  }
+}
+
+// A host error that has no I/O result of its own: on Windows its system error
+// code is the run-time error number, in full in the report even above 255,
+// and modulo 256 as the exit status.
+TEST(TambrilFiles, HostErrorNumbers) {
+  const bool windows = is_windows_program(TAMBRIL_PROGRAM);
+  const struct {
+    const char* what;
+    const char* link_target;  // of TAMBRIL.DAT
+    unsigned linux_number;
+    unsigned windows_number;
+  } cases[] = {
+      {"a symbolic link to itself", "TAMBRIL.DAT", 3, 1921},  // ELOOP; ERROR_CANT_RESOLVE_FILENAME
+      {"a path through a plain file", "plain/TAMBRIL.DAT", 3, 267},  // ENOTDIR; ERROR_DIRECTORY
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    dir.write("plain", "x");
+    ASSERT_EQ(symlink(c.link_target, dir.file("TAMBRIL.DAT").c_str()), 0);
+    const auto run = run_program(TAMBRIL_PROGRAM, dir);
+    EXPECT_EQ(describe({run, dir.read("TAMBRIL.SOL")}), error_in_main(windows ? c.windows_number : c.linux_number))
+        << c.what;
+  }
 }
 
 TEST(TambrilFiles, AnswerFileIsADirectory) {
