@@ -188,37 +188,35 @@ void open_with(TEXT& f, FileMode mode, int (*open_host)(const char*, host::Handl
   f.BUFEND = 0;
 }
 
-[[gnu::nothrow]] void READ_TEXT_UINT(TEXT& f, std::uint32_t& v) {
+namespace {
+
+// The two number reads differ only in how a token becomes a value: a short
+// decimal number is taken in one pass, anything else as a token through
+// `convert` (VAL_UINT or VAL_SINT); a refused token leaves 106.
+template <typename Value>
+inline void read_number(TEXT& f, Value& v, bool (*convert)(const char*, int, Value*)) {
   v = 0;
-  if (INOUTRES == 0 && !exhausted(f) && IGNORESPACES(f) && read_short_decimal(f, v)) return;
+  std::uint32_t short_decimal;
+  if (INOUTRES == 0 && !exhausted(f) && IGNORESPACES(f) && read_short_decimal(f, short_decimal)) {
+    v = static_cast<Value>(short_decimal);
+    return;
+  }
   char token[kMaxTokenLength];
   int length;
   if (!read_token(f, token, length) || length == 0) return;
-  std::uint32_t value;
-  if (VAL_UINT(token, length, &value)) {
+  Value value;
+  if (convert(token, length, &value)) {
     v = value;
   } else {
     INOUTRES = 106;
   }
 }
 
-[[gnu::nothrow]] void READ_TEXT_SINT(TEXT& f, std::int32_t& v) {
-  v = 0;
-  std::uint32_t short_decimal;
-  if (INOUTRES == 0 && !exhausted(f) && IGNORESPACES(f) && read_short_decimal(f, short_decimal)) {
-    v = static_cast<std::int32_t>(short_decimal);
-    return;
-  }
-  char token[kMaxTokenLength];
-  int length;
-  if (!read_token(f, token, length) || length == 0) return;
-  std::int32_t value;
-  if (VAL_SINT(token, length, &value)) {
-    v = value;
-  } else {
-    INOUTRES = 106;
-  }
-}
+}  // namespace
+
+[[gnu::nothrow]] void READ_TEXT_UINT(TEXT& f, std::uint32_t& v) { read_number(f, v, VAL_UINT); }
+
+[[gnu::nothrow]] void READ_TEXT_SINT(TEXT& f, std::int32_t& v) { read_number(f, v, VAL_SINT); }
 
 [[gnu::nothrow]] void READ_END(TEXT&) {}
 
