@@ -4,7 +4,8 @@
 # needs root to install.
 set -euo pipefail
 
-packages=(g++ cmake make libgtest-dev "$@")
+# python3 and time: tools/check-tests (time measures the peak memory) and its test.
+packages=(g++ cmake make libgtest-dev python3 time "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

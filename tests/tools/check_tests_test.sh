@@ -10,6 +10,7 @@ check="$source/tools/check-tests"
 work=$(mktemp -d "${TMPDIR:-/tmp}/check-tests-test.XXXXXX")
 trap 'chmod -R u+rwX "$work"; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+[ -x /usr/bin/time ] || fail "GNU time is missing, which measures the peak memory (bash scripts/install-deps.sh)"
 mkdir "$work/tmp" "$work/cwd"
 export TMPDIR="$work/tmp"
 cd "$work/cwd"
