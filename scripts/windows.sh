@@ -1,24 +1,28 @@
 #!/usr/bin/env bash
 # The Windows stage: builds solution.exe and tambril.exe as 32-bit and 64-bit
-# Windows console programs with mingw-w64, checks that they import no DLL but
-# the system's, and runs the end-to-end tests against the 64-bit programs
-# under Wine. The 32-bit programs are only built: the kernels of these Linux
-# machines run no 32-bit code, so Wine cannot start them here.
+# Windows console programs with mingw-w64 (presets win32 and win64), checks
+# that they import no DLL but the system's, and runs the end-to-end tests
+# against both forms under Wine: the 64-bit programs under wine64, the 32-bit
+# ones under Debian's 32-bit wine (wine32:i386) wherever the kernel runs 32-bit
+# code. A tiny static i686 program decides that; where the kernel refuses it,
+# the stage says so in one line and tests the 64-bit programs alone.
 #
-# Installs what is missing (the cross compilers, wine64 and its preloader),
-# keeps Wine's state in a temporary prefix with one persistent wineserver for
-# the whole run, and stops the server and removes the prefix on the way out.
-# Prints how long the main steps took, and the whole stage with the install
-# and without it.
+# Installs what is missing (the cross compilers, wine64 and its preloader; on
+# a kernel that runs 32-bit code also the i386 architecture, wine32 and its
+# preloader), keeps Wine's state in a temporary prefix with one persistent
+# wineserver for the whole run, and stops the server and removes the prefix on
+# the way out. Prints how long the main steps took, and the whole stage with
+# the installs and without them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
-installed=$started
+install_seconds=0
 jobs=$(nproc)
 
-wine=/usr/lib/wine/wine64
+wine64=/usr/lib/wine/wine64
+wine32=/usr/lib/wine/wine
 wineserver=/usr/lib/wine/wineserver
-wine_dir=
+scratch=
 server_dir=
 finish() {
   # server_dir is set only once WINEPREFIX names this run's own prefix, so no
@@ -27,7 +31,7 @@ finish() {
     "$wineserver" -k 2>/dev/null || true
     "$wineserver" -w 2>/dev/null || true
   fi
-  [ -z "$wine_dir" ] || rm -rf "$wine_dir"
+  [ -z "$scratch" ] || rm -rf "$scratch"
   # The server's socket directory outlives the server: /tmp/wine-*/server-DEV-INODE
   # of the prefix.
   if [ -n "$server_dir" ]; then
@@ -37,28 +41,78 @@ finish() {
       rmdir "$dir" 2>/dev/null || true
     done
   fi
-  local now
-  now=$(date +%s)
-  echo "windows: stage took $((now - started)) s, $((now - installed)) s without installing packages" >&2
+  local took=$(($(date +%s) - started))
+  echo "windows: stage took $took s, $((took - install_seconds)) s without installing packages" >&2
 }
 trap finish EXIT
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/windows.XXXXXX")
+
+# install_packages WHAT PACKAGE...: installs the missing ones, timed as install time.
+install_packages() {
+  local what=$1 from
+  shift
+  from=$(date +%s)
+  if ! bash scripts/install-deps.sh "$@"; then
+    echo "windows: could not install $what ($*)" >&2
+    exit 1
+  fi
+  local took=$(($(date +%s) - from))
+  install_seconds=$((install_seconds + took))
+  echo "windows: $what ready in $took s" >&2
+}
 
 # wine64-preloader reserves the address ranges that Windows programs need
 # before anything else is loaded; without it, an address that the kernel chose
 # at random now and then collides with them, and wine fails to start the
-# program ("failed to map the shared user data").
-bash scripts/install-deps.sh g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 wine64 wine64-preloader
-installed=$(date +%s)
-echo "windows: packages ready in $((installed - started)) s" >&2
+# program ("failed to map the shared user data"). wine32-preloader does the
+# same for the 32-bit loader.
+install_packages "cross compilers and wine64" \
+  g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 wine64 wine64-preloader
 
-for target in x86_64:win64 i686:win32; do
-  arch=${target%%:*}
-  build=build-${target##*:}
-  # With testing on, a cross build makes file_holder too, the helper that the
-  # end-to-end tests start beside the programs.
-  cmake --no-warn-unused-cli -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DBUILD_BENCH=OFF >/dev/null
-  cmake --build "$build" --target solution tambril file_holder -j "$jobs" >/dev/null
+# Whether the kernel runs 32-bit code: a static i686 program that writes "32"
+# through the 32-bit system call gate and exits. Kernels built or booted
+# without IA-32 emulation refuse it with "Exec format error".
+cat >"$scratch/probe32.s" <<'EOF'
+        .globl _start
+_start: movl $4, %eax           # write(1, text, 3)
+        movl $1, %ebx
+        movl $text, %ecx
+        movl $3, %edx
+        int $0x80
+        movl $1, %eax           # exit(0)
+        xorl %ebx, %ebx
+        int $0x80
+text:   .ascii "32\n"
+EOF
+if ! { as --32 -o "$scratch/probe32.o" "$scratch/probe32.s" &&
+       ld -m elf_i386 -static -o "$scratch/probe32" "$scratch/probe32.o"; }; then
+  echo "windows: could not build the 32-bit probe program with as --32 and ld -m elf_i386" >&2
+  exit 1
+fi
+probe_status=0
+probe_output=$("$scratch/probe32" 2>"$scratch/probe32.err") || probe_status=$?
+if [ "$probe_status" -eq 0 ] && [ "$probe_output" = 32 ]; then
+  runs32=yes
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
+  install_packages "32-bit wine" wine32:i386 wine32-preloader:i386
+else
+  runs32=no
+  # The shell's complaint ends in the kernel's reason, "Exec format error".
+  reason=$(sed -n '$s/.*: //p' "$scratch/probe32.err")
+  echo "windows: 32-bit programs built but not run: this kernel runs no 32-bit code" \
+    "(a static i686 probe program: ${reason:-status $probe_status})" >&2
+fi
+
+for form in win64:x86_64 win32:i686; do
+  preset=${form%%:*}
+  arch=${form##*:}
+  build=build-$preset
+  # With testing on (the default), a cross build makes file_holder too, the
+  # helper that the end-to-end tests start beside the programs.
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" --target solution tambril file_holder -j "$jobs" >/dev/null
   for program in solution tambril; do
     exe=$build/$program/$program.exe
     # Only Windows' own DLLs: the kernel and the system C run-time.
@@ -71,37 +125,43 @@ for target in x86_64:win64 i686:win32; do
   done
 done
 
-wine_dir=$(mktemp -d "${TMPDIR:-/tmp}/wine.XXXXXX")
 # No debug channels, and no offer to install Mono or Gecko: nothing here needs them.
-export WINEPREFIX=$wine_dir/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-# One server for every run: a program then starts in about 0.1 s instead of
-# the seconds a fresh server with its services takes.
+# One server for every run, 64-bit and 32-bit alike: a program then starts in
+# about 0.1 s instead of the seconds a fresh server with its services takes.
 mkdir "$WINEPREFIX"
 server_dir=$(printf 'server-%s-%x' "$(stat -c %D "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
 "$wineserver" -p
 booted=$(date +%s)
 # Into a file: the services that wineboot starts keep its output open for as
-# long as the server lives, so a pipe would never see its end.
-if ! "$wine" wineboot --init >"$wine_dir/wineboot.log" 2>&1; then
-  cat "$wine_dir/wineboot.log" >&2
+# long as the server lives, so a pipe would never see its end. Booted once,
+# with wine32 already in place when it runs 32-bit code, the prefix serves
+# both loaders.
+if ! timeout 600 "$wine64" wineboot --init >"$scratch/wineboot.log" 2>&1; then
+  cat "$scratch/wineboot.log" >&2
   echo "windows: wineboot failed" >&2
   exit 1
 fi
 echo "windows: wine prefix ready in $(($(date +%s) - booted)) s" >&2
 
-# The test binaries are native; only the programs under test are the .exe
-# files, each started through wine. Such a build has only the end-to-end
-# tests: the unit, install and tool tests are the native stage's.
-cmake -S . -B build-wine -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCH=OFF \
-  -DTEST_PROGRAM_LAUNCHER="$wine" \
-  -DTEST_SOLUTION_PROGRAM="$PWD/build-win64/solution/solution.exe" \
-  -DTEST_TAMBRIL_PROGRAM="$PWD/build-win64/tambril/tambril.exe" \
-  -DTEST_FILE_HOLDER_PROGRAM="$PWD/build-win64/tests/file_holder.exe" >/dev/null
-cmake --build build-wine --target solution_tests tambril_tests -j "$jobs" >/dev/null
-tested=$(date +%s)
-# Wine itself now and then fails to start or end a process here ("failed to
-# map the shared user data", an ld.so inconsistency at exit); a test is tried
-# again up to twice, which a fault of the programs, failing every time, never passes.
-ctest --test-dir build-wine --output-on-failure --no-tests=error -j "$jobs" --timeout 600 --repeat until-pass:3
-echo "windows: end-to-end tests under wine took $(($(date +%s) - tested)) s" >&2
+# run_tests BITS LOADER: the end-to-end tests against build-winBITS's programs.
+# The test binaries are native (presets wineBITS); only the programs under
+# test are the .exe files, each started through the loader. Such a build has
+# only the end-to-end tests: the unit, install and tool tests are the native
+# stage's. Its test preset (winBITS) tries a failing test again up to twice:
+# wine itself now and then fails to start or end a process here ("failed to
+# map the shared user data", an ld.so inconsistency at exit), while a fault of
+# the programs fails every time.
+run_tests() {
+  local bits=$1 loader=$2 from
+  cmake --preset "wine$bits" >/dev/null
+  cmake --build --preset "wine$bits" -j "$jobs" >/dev/null
+  from=$(date +%s)
+  ctest --preset "win$bits" -j "$jobs"
+  echo "windows: end-to-end tests of the $bits-bit programs under $loader took $(($(date +%s) - from)) s" >&2
+}
+run_tests 64 "$wine64"
+if [ "$runs32" = yes ]; then
+  run_tests 32 "$wine32"
+fi
