@@ -130,15 +130,26 @@ while read -r pid; do
   ! running "$pid" || { sleep 2; ! running "$pid"; } || fail "a process of the stopped solver is still running"
 done < "$work/pids"
 
-# An input that cannot be read is a row, not a stop (root reads everything).
-if [ "$(id -u)" -ne 0 ]; then
-  cp "$set/1 valid.dat" "$work/locked.dat" && chmod 000 "$work/locked.dat"
+# An input or answer file that cannot be read is a row, not a stop. Root reads
+# everything, so root runs this part as nobody, when nobody can reach the build.
+as_user=()
+[ "$(id -u)" -ne 0 ] || as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+locked=$work/locked
+mkdir "$locked"
+cp "$set/1 valid.dat" "$locked/1.dat" && cp "$set/1 valid.dat" "$locked/2.dat"
+printf '3\n' > "$locked/2.sol"
+chmod 000 "$locked/1.dat" "$locked/2.sol"
+chmod a+x "$work" && chmod a+rwx "$work/tmp" "$work/cwd"
+if "${as_user[@]}" test -x "$build/solution/solution" -a -r "$check" -a -x /usr/bin/python3 2>/dev/null; then
   set +e
-  "$check" --build "$build" "$work/locked.dat" "$clean" > "$work/table" 2>/dev/null
+  "${as_user[@]}" /usr/bin/python3 "$check" --build "$build" "$locked" > "$work/table" 2> "$work/err"
   status=$?
   set -e
-  [ $status -eq 1 ] || fail "an unreadable input exited $status"
-  grep -q 'locked\.dat  *input unreadable: Permission denied' "$work/table" || fail "$(cat "$work/table")"
+  [ $status -eq 1 ] || fail "unreadable files exited $status: $(cat "$work/err")"
+  row "^$locked/1\.dat${s}input unreadable: Permission denied${s}-${s}not run${s}n/a "
+  row "^$locked/2\.dat${s}3${s}unreadable 2\.sol: Permission denied${s}3${s}agree "
+else
+  echo "note: unreadable files not checked (nobody cannot run $build/solution/solution)"
 fi
 
 # Bad usage: status 2, one line that says why, nothing on standard output.
