@@ -91,18 +91,23 @@ if ! { as --32 -o "$scratch/probe32.o" "$scratch/probe32.s" &&
 fi
 probe_status=0
 probe_output=$("$scratch/probe32" 2>"$scratch/probe32.err") || probe_status=$?
+# On a refusal the shell's complaint ends in the kernel's reason.
+reason=$(sed -n '$s/.*: //p' "$scratch/probe32.err")
 if [ "$probe_status" -eq 0 ] && [ "$probe_output" = 32 ]; then
   runs32=yes
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     dpkg --add-architecture i386
   fi
   install_packages "32-bit wine" wine32:i386 wine32-preloader:i386
-else
+elif [ "$reason" = "Exec format error" ]; then
   runs32=no
-  # The shell's complaint ends in the kernel's reason, "Exec format error".
-  reason=$(sed -n '$s/.*: //p' "$scratch/probe32.err")
   echo "windows: 32-bit programs built but not run: this kernel runs no 32-bit code" \
-    "(a static i686 probe program: ${reason:-status $probe_status})" >&2
+    "(a static i686 probe program: Exec format error)" >&2
+else
+  # Anything else (a noexec TMPDIR, say) leaves the question open.
+  echo "windows: the 32-bit probe program failed (status $probe_status${reason:+, $reason})," \
+    "so whether this kernel runs 32-bit code is unknown" >&2
+  exit 1
 fi
 
 for form in win64:x86_64 win32:i686; do
@@ -140,7 +145,7 @@ booted=$(date +%s)
 # both loaders.
 if ! timeout 600 "$wine64" wineboot --init >"$scratch/wineboot.log" 2>&1; then
   cat "$scratch/wineboot.log" >&2
-  echo "windows: wineboot failed" >&2
+  echo "windows: wineboot failed or took more than 600 s" >&2
   exit 1
 fi
 echo "windows: wine prefix ready in $(($(date +%s) - booted)) s" >&2
