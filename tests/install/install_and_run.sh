@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix, runs both installed programs on
-# the bundled example, and packs a Debian package whose contents are checked.
+# Installs the build into a temporary prefix and runs both installed programs
+# on the bundled example. (The Debian package has its own check,
+# check_package.sh, run by scripts/package.sh.)
 #   install_and_run.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1 source=$2
@@ -22,13 +23,4 @@ cp "$source/example/tambril.dat" "$work/t/"
 [ "$(od -An -c "$work/s/tambril.sol" | tr -s ' ')" = " 3 \r \n" ] || fail "solution wrote $(od -An -c "$work/s/tambril.sol")"
 [ "$(cat "$work/t/TAMBRIL.SOL")" = "3" ] || fail "tambril wrote $(cat "$work/t/TAMBRIL.SOL")"
 
-if command -v dpkg-deb >/dev/null; then
-  (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
-  deb=$(ls "$work"/package/*.deb)
-  contents=$(dpkg-deb -c "$deb")
-  for file in ./usr/bin/solution ./usr/bin/tambril ./usr/share/man/man1/solution.1 ./usr/share/man/man1/tambril.1; do
-    grep -q " $file\$" <<<"$contents" || fail "$file is not in the package"
-  done
-  [ "$(dpkg-deb -f "$deb" Package)" = tambril-solvers ] || fail "package name"
-fi
-echo "installed and packed: both programs answer 3 on the example"
+echo "installed: both programs answer 3 on the example"

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Checks the built Debian package: its files, stripped programs whose debug
+# symbols are in the -dbgsym package, then installs it with dpkg into a
+# scratch root, runs both installed programs on the bundled example, reads
+# both manual pages there, and removes it again: nothing may be left.
+#   check_package.sh DEB DBGSYM_DEB SOURCE_DIR
+set -euo pipefail
+deb=$1 dbgsym=$2 source=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/package-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+[ "$(dpkg-deb -f "$deb" Package)" = tambril-solvers ] || fail "package name"
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
+expected=$(printf '%s\n' ./usr/bin/solution ./usr/bin/tambril \
+  ./usr/share/doc/tambril-solvers/changelog.gz ./usr/share/doc/tambril-solvers/copyright \
+  ./usr/share/lintian/overrides/tambril-solvers \
+  ./usr/share/man/man1/solution.1.gz ./usr/share/man/man1/tambril.1.gz | sort)
+[ "$files" = "$expected" ] || fail "package files:
+$files
+expected:
+$expected"
+
+# The programs: stripped, their debug symbols in the -dbgsym package under
+# their build ids; solution position-independent, tambril at its fixed load
+# address (the one lintian override).
+dpkg-deb -x "$deb" "$work/unpacked"
+dpkg-deb -x "$dbgsym" "$work/debug"
+declare -A elf_type=([solution]=DYN [tambril]=EXEC)
+for program in solution tambril; do
+  binary=$work/unpacked/usr/bin/$program
+  sections=$(readelf -SW "$binary")
+  if grep -qE ' \.(symtab|debug_info) ' <<<"$sections"; then fail "$program is not stripped"; fi
+  type=$(readelf -hW "$binary" | awk '$1 == "Type:" { print $2 }')
+  [ "$type" = "${elf_type[$program]}" ] || fail "$program is ELF type $type, expected ${elf_type[$program]}"
+  id=$(readelf -nW "$binary" | sed -n 's/.*Build ID: *\([0-9a-f]*\).*/\1/p')
+  [ -n "$id" ] || fail "$program has no build id"
+  debug=$work/debug/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
+  [ -f "$debug" ] || fail "no debug symbols for $program (build id $id) in the -dbgsym package"
+  readelf -SW "$debug" 2>/dev/null | grep -qE ' \.debug_info ' || fail "$debug holds no debug information"
+done
+
+# Install into a scratch root with its own dpkg database.
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+dpkg_root() { dpkg --root="$root" --log=/dev/null --force-not-root "$@"; }
+# The run-time libraries (Depends) are the host's, not in the scratch root.
+dpkg_root --force-depends -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$work/dpkg.log")"
+dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}' tambril-solvers | grep -q 'install ok installed' \
+  || fail "dpkg did not install the package"
+
+mkdir "$work/s" "$work/t"
+cp "$source/example/tambril.dat" "$work/s/"
+cp "$source/example/tambril.dat" "$work/t/"
+(cd "$work/s" && "$root/usr/bin/solution" </dev/null) || fail "installed solution exited $?"
+(cd "$work/t" && "$root/usr/bin/tambril" </dev/null) || fail "installed tambril exited $?"
+[ "$(od -An -c "$work/s/tambril.sol" | tr -s ' ')" = " 3 \r \n" ] || fail "solution wrote $(od -An -c "$work/s/tambril.sol")"
+[ "$(od -An -c "$work/t/TAMBRIL.SOL" | tr -s ' ')" = " 3" ] || fail "tambril wrote $(od -An -c "$work/t/TAMBRIL.SOL")"
+
+for page in "solution - validating solver" "tambril - simulating solver"; do
+  program=${page%% *}
+  text=$(MANWIDTH=80 man -M "$root/usr/share/man" "$program" 2>&1) || fail "man $program: $text"
+  grep -qF "$page" <<<"$text" || fail "man $program does not show its page: $(head -5 <<<"$text")"
+done
+
+dpkg_root -r tambril-solvers >"$work/dpkg.log" 2>&1 || fail "dpkg -r: $(cat "$work/dpkg.log")"
+left=$(cd "$root" && find . -mindepth 1 ! -path './var' ! -path './var/lib' ! -path './var/lib/dpkg' ! -path './var/lib/dpkg/*')
+[ -z "$left" ] || fail "left behind after dpkg -r: $left"
+ls "$root/var/lib/dpkg/info" | grep -q '^tambril-solvers\.' && fail "dpkg keeps files of the removed package: $(ls "$root/var/lib/dpkg/info")"
+status=$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}' tambril-solvers 2>/dev/null || true)
+case $status in "" | *" not-installed") ;; *) fail "after dpkg -r the package is $status" ;; esac
+
+echo "package installed, both programs answer 3 on the example, manual pages shown, removed without a trace"
