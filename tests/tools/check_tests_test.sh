@@ -111,7 +111,8 @@ tail -n 1 "$work/table" | grep -q -- '-- all in order$' || fail "summary: $(tail
 # crashes is named so. Neither stops the other rows.
 mkdir -p "$work/fake/solution" "$work/fake/tambril"
 printf '#!/bin/sh\nkill -SEGV $$\n' > "$work/fake/solution/solution"
-printf '#!/bin/sh\nsleep 300 &\necho $! >> "$FAKE_PIDS"\nwait\n' > "$work/fake/tambril/tambril"
+printf '#!/bin/sh\nsleep 300 &\necho $! >> "$FAKE_PIDS"\nwait\necho finished >> "$FAKE_PIDS.finished"\n' \
+  > "$work/fake/tambril/tambril"
 chmod +x "$work/fake/solution/solution" "$work/fake/tambril/tambril"
 set +e
 FAKE_PIDS=$work/pids "$check" --build "$work/fake" --timeout 1 --jobs 2 "$clean" > "$work/table" 2> "$work/err"
@@ -129,6 +130,23 @@ running() {  # running PID: the process exists and is not a zombie (killed, not 
 while read -r pid; do
   ! running "$pid" || { sleep 2; ! running "$pid"; } || fail "a process of the stopped solver is still running"
 done < "$work/pids"
+
+# SIGTERM while a solver runs: it is stopped, the scratch directory goes, status 130.
+: > "$work/pids"
+FAKE_PIDS=$work/pids "$check" --build "$work/fake" "$clean" > "$work/table" 2> "$work/err" &
+checker=$!
+for _ in $(seq 300); do [ -s "$work/pids" ] && break; sleep 0.1; done
+[ -s "$work/pids" ] || fail "the hanging solver never started"
+kill -TERM $checker
+set +e
+wait $checker
+status=$?
+set -e
+[ $status -eq 130 ] || fail "SIGTERM: status $status: $(cat "$work/err")"
+grep -q '^check-tests: interrupted after 0 of 2 inputs$' "$work/err" || fail "SIGTERM said: $(cat "$work/err")"
+! running "$(cat "$work/pids")" || { sleep 2; ! running "$(cat "$work/pids")"; } || fail "SIGTERM left the solver running"
+[ ! -e "$work/pids.finished" ] || fail "a hanging solver was waited for, not stopped"
+[ -z "$(ls -A "$work/tmp")" ] || fail "SIGTERM left scratch files: $(ls -A "$work/tmp")"
 
 # An input or answer file that cannot be read is a row, not a stop. Root reads
 # everything, so root runs this part as nobody, when nobody can reach the build.
@@ -151,6 +169,8 @@ if "${as_user[@]}" test -x "$build/solution/solution" -a -r "$check" -a -x /usr/
 else
   echo "note: unreadable files not checked (nobody cannot run $build/solution/solution)"
 fi
+
+"$check" --help > "$work/out" && grep -q '^usage: tools/check-tests ' "$work/out" || fail "--help"
 
 # Bad usage: status 2, one line that says why, nothing on standard output.
 mkdir "$work/empty" "$work/nobuild"
