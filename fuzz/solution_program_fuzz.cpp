@@ -1,59 +1,96 @@
-// Fuzzes the whole solver: each input is a tambril.dat, run by the built
-// program in a fresh directory (it ends its process, so it runs as a child).
-// Allowed outcomes: the answer ("digits" CR LF, nothing on the standard
-// channels, status 0), or one assertion report of the rule table with an
-// empty tambril.sol and an abnormal end by SIGABRT. Anything else aborts.
-#include <csignal>
+// Fuzzes the whole validating solver in-process against its reference
+// (tests/solution/task_reference.h): a file the reference reader accepts must
+// be answered with the step-by-step simulation's answer and CR LF, status 0
+// and nothing on the standard channels; any other file must end abnormally
+// with the one report line of the first rule the reference found broken, an
+// empty (created) tambril.sol and nothing on standard output.
+//
+// The program is solution/main.cpp's main over Init, Inp, Solve and Out,
+// built as shipped but for two link-time choices: its process ends jump back
+// here (solution_process_end.cpp, run_end.h) and its task files and standard
+// channels live in memory (solution_memory_files.h). Before each run its reset
+// hook brings back the state of a fresh process.
+//
+// Where the file holds a valid task in the layout both programs read alike
+// (only the structured mode knows), tambril's literal loop must not answer
+// more, and must answer the same whenever the answer is larger than the count
+// of initial marks.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "Solution.h"
 #include "assertion_table.h"
-#include "program_run.h"
+#include "literal_reference.h"
+#include "run_end.h"
+#include "solution_memory_files.h"
+#include "task_decoder.h"
+#include "task_reference.h"
+
+int solution_main();  // solution/main.cpp's main, renamed in this target
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what, const test_support::TaskRun& task) {
-  std::fprintf(stderr, "solution: %s\nstatus %d signal %d\nstderr: %s\n", what.c_str(), task.run.exit_status,
-               task.run.signal, task.run.standard_error.c_str());
+void run_program() { solution_main(); }
+
+[[noreturn]] void fail(const std::string& what, const std::string& file) {
+  std::fprintf(stderr, "solution: %s\nfile (%zu bytes):\n%s\n", what.c_str(), file.size(), file.c_str());
   std::abort();
 }
 
-bool is_answer(const std::string& text) {
-  if (text.size() < 3 || text.compare(text.size() - 2, 2, "\r\n") != 0) return false;
-  const std::string digits = text.substr(0, text.size() - 2);
-  if (digits.size() > 1 && digits[0] == '0') return false;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return false;
+std::string report_line(int line) {
+  for (const auto& row : solution::kAssertionTable) {
+    if (row.line == line) {
+      return std::string("Assertion failed: ") + row.expression + ", file " + solution::kSourceName + ", line " +
+             std::to_string(line) + "\n";
+    }
   }
-  return digits.size() <= 4 && std::stoi(digits) <= 2000;
+  return "no rule at line " + std::to_string(line);
 }
 
-bool is_assertion_report(const std::string& text) {
-  for (const auto& row : solution::kAssertionTable) {
-    const std::string expected = std::string("Assertion failed: ") + row.expression + ", file " +
-                                 solution::kSourceName + ", line " + std::to_string(row.line) + "\n";
-    if (text == expected) return true;
+std::string describe(const run_end::Ending& ending) {
+  std::string text = ending.abnormal ? "abnormal end" : "exit " + std::to_string(ending.status);
+  text += ", stdout \"" + memory_files::standard_output() + "\", stderr \"" + memory_files::standard_error() + "\"";
+  text += memory_files::output_truncated() ? ", tambril.sol \"" + memory_files::output() + "\"" : ", tambril.sol untouched";
+  return text;
+}
+
+void check_agreement(const std::string& file, const solution_test::Verdict& verdict, int answer) {
+  if (verdict.failed_line != 0) fail("a valid task by construction fails line " + std::to_string(verdict.failed_line), file);
+  const literal::Outcome outcome = literal::run(file, 1u << 20, true);
+  if (outcome.gave_up || outcome.error != 0) fail("tambril's literal loop does not answer a valid task", file);
+  const int initial = static_cast<int>(std::count(verdict.graph.marks.begin(), verdict.graph.marks.end(), 1));
+  const int simulated = static_cast<int>(outcome.answer);
+  if (simulated > answer || (answer > initial && simulated != answer)) {
+    fail("the programs disagree: tambril " + std::to_string(simulated) + ", solution " + std::to_string(answer), file);
   }
-  return false;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  const auto task = test_support::run_task(SOLUTION_PROGRAM, "tambril.dat", input, "tambril.sol");
-  if (!task.run.standard_output.empty()) fail("wrote on standard output", task);
-  if (!task.output) fail("left no tambril.sol", task);
-  if (task.run.exited && task.run.exit_status == 0) {
-    if (!task.run.standard_error.empty() || !is_answer(*task.output)) fail("bad answer: " + *task.output, task);
-  } else if (!task.run.exited && task.run.signal == SIGABRT) {
-    if (!is_assertion_report(task.run.standard_error)) fail("not an assertion report", task);
-    if (!task.output->empty()) fail("wrote tambril.sol before failing", task);
+  const task_decoder::Decoded input = task_decoder::solution_task(data, size);
+  memory_files::start_run(reinterpret_cast<const unsigned char*>(input.file.data()), input.file.size());
+  ResetForNextRun();
+  const run_end::Ending ending = run_end::run(run_program);
+  memory_files::end_run();
+
+  const solution_test::Verdict verdict = solution_test::ReferenceRead(input.file);
+  std::string expected;
+  int answer = -1;
+  if (verdict.failed_line == 0) {
+    answer = solution_test::SimulatedAnswer(verdict.graph);
+    if (answer < 0) fail("the reference simulation did not settle", input.file);
+    expected = "exit 0, stdout \"\", stderr \"\", tambril.sol \"" + std::to_string(answer) + "\r\n\"";
   } else {
-    fail("ended neither with an answer nor with an assertion report", task);
+    expected = "abnormal end, stdout \"\", stderr \"" + report_line(verdict.failed_line) + "\", tambril.sol \"\"";
   }
+  const std::string seen = describe(ending);
+  if (seen != expected) fail("gave\n  " + seen + "\nexpected\n  " + expected, input.file);
+  // The literal loop costs N x N a step: only for the small tasks.
+  if (input.same_task_for_both && verdict.graph.n <= 64) check_agreement(input.file, verdict, answer);
   return 0;
 }

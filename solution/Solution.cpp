@@ -21,6 +21,7 @@
 #include "case_insensitive_name.h"
 #include "huge_pages.h"
 #include "int_reader.h"
+#include "process_end.h"
 
 using solution::Check;
 
@@ -89,6 +90,24 @@ int r2;                              // marked vertices on which odd steps settl
 int input_file = -1;
 int output_file = -1;
 int output_error = 0;  // errno of a failed creation of the output file
+
+}  // namespace
+
+#ifdef FUZZ_IN_PROCESS
+// A fresh process's state, for a harness that runs Init..Out over and over in
+// one process. Init clears the tables that Solve reads; this puts back the
+// rest that a run may read before it writes: n and m stay as they are when
+// their read delivers nothing, output_error is only ever set. Every table or
+// variable above that a run writes and a later run could read before writing
+// it must be reset here or in Init.
+void ResetForNextRun() {
+  n = 0;
+  m = 0;
+  output_error = 0;
+}
+#endif
+
+namespace {
 
 // Where the C run-time has file modes (Windows), the input is read in binary
 // mode, its bytes as they are (a code 26 is no end of file there), and the
@@ -185,7 +204,7 @@ int WriteAll(int fd, const char* bytes, std::size_t count) {
   }
   *end++ = '\n';
   WriteAll(STDERR_FILENO, message, static_cast<std::size_t>(end - message));
-  std::exit(1);
+  solution::EndProcess(1);
 }
 
 }  // namespace
@@ -291,5 +310,5 @@ void Out() {
     if (close(output_file) != 0 && error == 0) error = errno;
   }
   if (error != 0) FailToWrite(error);
-  std::exit(0);
+  solution::EndProcess(0);
 }

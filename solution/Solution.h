@@ -21,3 +21,8 @@ void Init();
 void Inp();
 void Solve();
 [[noreturn]] void Out();
+
+#ifdef FUZZ_IN_PROCESS
+// Only in a build that runs the solver in-process (see Solution.cpp).
+void ResetForNextRun();
+#endif

@@ -4,8 +4,9 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
+
+#include "process_end.h"
 
 namespace solution {
 namespace {
@@ -53,7 +54,7 @@ void AssertionFailed(Assertion row) {
       break;
     }
   }
-  std::abort();
+  EndAbnormally();
 }
 
 }  // namespace solution

@@ -69,6 +69,21 @@ void INTERNALEXIT() {
 
 }  // namespace
 
+#ifdef FUZZ_IN_PROCESS
+// The state of a fresh process, for a harness that runs the program over and
+// over in one process: a stop leaves the error state set and the call levels
+// of the routines it left never dropped.
+[[gnu::nothrow]] void RESET_RUNTIME_STATE() {
+  INOUTRES = 0;
+  ERRORCODE = 0;
+  ERRORADDR = 0;
+  ERRORBASE = 0;
+  EXITCODE = 0;
+  call_depth = 0;
+  open_standard_channels();
+}
+#endif
+
 CallLevel::CallLevel(const void* return_location) noexcept {
   if (call_depth < kMaxCallLevels) return_locations[call_depth] = reinterpret_cast<std::uintptr_t>(return_location);
   ++call_depth;

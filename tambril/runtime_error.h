@@ -79,3 +79,8 @@ extern std::uint16_t ERRORCODE;
 extern std::uintptr_t ERRORADDR;  // 0 while the run has no error
 extern int ERRORBASE;             // call level of the routine whose check failed
 extern int EXITCODE;
+
+#ifdef FUZZ_IN_PROCESS
+// Only in a build that runs the program in-process (see runtime_error.cpp).
+[[gnu::nothrow]] void RESET_RUNTIME_STATE();
+#endif

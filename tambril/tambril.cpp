@@ -9,6 +9,7 @@
 #include "tambril.h"
 
 #include <bit>
+#include <cstring>
 
 #include "runtime_error.h"
 
@@ -59,6 +60,34 @@ VertexSet y_ones;
 VertexSet changeable;
 // The sum of those fixed marks: every count is this plus the marks of 1.
 std::uint32_t fixed_total;
+
+}  // namespace
+
+#ifdef FUZZ_IN_PROCESS
+// A fresh process's tables, for a harness that runs the whole program over and
+// over in one process. Every table and variable of this module that a run
+// writes must be reset here. An edge may name any row of A, so all of A is
+// cleared; the marks tables are small.
+void TAMBRIL_RESET() {
+  ASSIGN(F, "");
+  N = 0;
+  M = 0;
+  std::memset(&A, 0, sizeof A);
+  Q = TA2{};
+  Y = TA2{};
+  X = TA2{};
+  I = 0;
+  J = 0;
+  C = 0;
+  R = 0;
+  W = 0;
+  y_ones = VertexSet{};
+  changeable = VertexSet{};
+  fixed_total = 0;
+}
+#endif
+
+namespace {
 
 VertexSet ones_of(const TA2& marks) {
   VertexSet set{};

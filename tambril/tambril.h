@@ -61,3 +61,8 @@ extern std::uint16_t W;  // steps done, modulo 65536
 [[gnu::nothrow]] bool FOUND(std::uint16_t I);
 
 [[gnu::nothrow]] void TAMBRIL();
+
+#ifdef FUZZ_IN_PROCESS
+// Only in a build that runs the program in-process (see tambril.cpp).
+void TAMBRIL_RESET();
+#endif

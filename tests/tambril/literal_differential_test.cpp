@@ -56,6 +56,48 @@ TEST(TambrilLiteral, CountsNearTheTopOfSum) {
   EXPECT_EQ(compared, 60);
 }
 
+// The reading rules beyond plain decimal numbers and line feeds, in the
+// program and in the reference alike.
+TEST(TambrilLiteral, EveryReadingRuleAlike) {
+  using namespace std::string_literals;  // the bytes after a code 0 too
+  const std::string zeros(300, '0');
+  const std::string cases[] = {
+      "$3\n1 0 %1\n&2\n1 0x2\n+2 0X3\n",  // base prefixes and a sign
+      "3\r\n1 0 0\r\n2\r\n1 2 9\r\n2 3\r\n",  // CR LF line ends, text after an edge
+      "3\r1 0 0\r2\r1 2\r2 3\r",            // CR line ends
+      "3\n1\x01\x1f" "0 0\x0b\n2\n1\0" "2\n2 3\n"s,  // other codes up to 32 separate
+      "3\n1 0 0\n2\n1 2\x1a\n2 3\n",       // code 26 ends the data: the second edge is 0 0
+      "3\n1 0 0\n1\n1 2\x1a",                // code 26 right after the last number
+      "2\n" + zeros + "1 0\n0\n",             // 300 zeros and a 1: two tokens, 0 and 1
+      "3\n1 0 0\n" + zeros + "1\n1 2\n",      // M is the first 255 zeros: no edges
+      "3\n1 0 0\n-$1\n",                     // M of -1 in hexadecimal
+      "2\n1 0\n$FFFFFFFF\n",                 // M of -1 read as 32 bits
+      "2\n1 0\n1\n$10000 1\n",              // 65536: out of range
+      "2\n1 0\n1\n$100000000 1\n",          // beyond 32 bits: malformed
+      "2\n1 0\n1\n0x 1\n",                  // a prefix alone
+      "2\n%2 0\n0\n",                        // not a binary digit
+      "2\n-0 0\n0\n",                        // no sign for an unsigned number
+  };
+  for (const std::string& input : cases) {
+    if (!agree(input, literal::run(input), 0)) return;
+  }
+}
+
+// Skipping round a repeated cycle of marks ends the loop where stepping on
+// does, with the same answer or error.
+TEST(TambrilLiteral, SkippingRepeatsEndsAlike) {
+  int wrapped = 0;
+  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+    const std::string input = random_input::lenient_task(seed);
+    const literal::Outcome stepped = literal::run(input);
+    const literal::Outcome skipped = literal::run(input, 1u << 20, true);
+    ASSERT_EQ(expected_from(skipped), expected_from(stepped)) << "seed " << seed << "\ninput:\n" << input;
+    ASSERT_EQ(skipped.steps, stepped.steps) << "seed " << seed << "\ninput:\n" << input;
+    wrapped += stepped.steps > 65536;
+  }
+  EXPECT_GE(wrapped, 20);
+}
+
 // Whatever the bytes, the run ends with an answer or a well-formed report.
 TEST(TambrilLiteral, ArbitraryBytesEndCleanly) {
   for (std::uint64_t seed = 1; seed <= 300; ++seed) {

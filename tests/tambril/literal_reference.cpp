@@ -1,6 +1,8 @@
 #include "literal_reference.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace literal {
@@ -18,37 +20,78 @@ class Reader {
 
   // A number, or 0 at the end of the data.
   std::int64_t number(bool is_signed) {
-    while (at_ < text_.size() && static_cast<unsigned char>(text_[at_]) <= 32) ++at_;
-    std::size_t end = at_;
-    while (end < text_.size() && static_cast<unsigned char>(text_[end]) > 32) ++end;
-    const std::string token = text_.substr(at_, end - at_);
-    at_ = end;
-    if (token.empty()) return 0;
-
-    std::size_t i = 0;
-    bool negative = false;
-    if (token[0] == '+' || token[0] == '-') {
-      negative = token[0] == '-';
-      ++i;
-    }
-    if (i == token.size() || (negative && !is_signed)) throw Stop{106, false};
-    std::int64_t value = 0;
-    const std::int64_t limit = !is_signed ? 4294967295LL : negative ? 2147483648LL : 2147483647LL;
-    for (; i < token.size(); ++i) {
-      if (token[i] < '0' || token[i] > '9') throw Stop{106, false};
-      value = value * 10 + (token[i] - '0');
-      if (value > limit) throw Stop{106, false};
-    }
-    return negative ? -value : value;
+    while (!at_end() && code(at_) <= 32) ++at_;
+    const std::size_t start = at_;
+    while (!at_end() && code(at_) > 32 && at_ - start < 255) ++at_;
+    if (at_ == start) return 0;
+    return value_of(text_.substr(start, at_ - start), is_signed);
   }
 
-  // Skips the rest of the line, its line feed included.
+  // Skips the rest of the line, its line end (LF, CR or CR LF) included, but
+  // never a code 26.
   void skip_line() {
-    while (at_ < text_.size() && text_[at_] != '\n') ++at_;
-    if (at_ < text_.size()) ++at_;
+    while (!at_end()) {
+      const char c = text_[at_++];
+      if (c == '\n') return;
+      if (c == '\r') {
+        if (!at_end() && text_[at_] == '\n') ++at_;
+        return;
+      }
+    }
   }
 
  private:
+  unsigned code(std::size_t at) const { return static_cast<unsigned char>(text_[at]); }
+  // The end of the text, or a code 26: the end of the data.
+  bool at_end() const { return at_ >= text_.size() || code(at_) == 26; }
+
+  static int digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 99;
+  }
+
+  // An optional sign, an optional base prefix ($ or 0x/0X 16, % 2, & 8), then
+  // digits of the base. Unsigned: 0 to 2^32 - 1, no "-". Signed: decimal
+  // within 32 bits; another base up to 2^32 - 1 taken as two's complement
+  // and then negated after a "-".
+  static std::int64_t value_of(const std::string& token, bool is_signed) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (token[i] == '+' || token[i] == '-') {
+      negative = token[i] == '-';
+      ++i;
+    }
+    int base = 10;
+    if (i < token.size() && token[i] == '$') {
+      base = 16;
+      ++i;
+    } else if (i < token.size() && token[i] == '%') {
+      base = 2;
+      ++i;
+    } else if (i < token.size() && token[i] == '&') {
+      base = 8;
+      ++i;
+    } else if (i + 1 < token.size() && token[i] == '0' && (token[i + 1] == 'x' || token[i + 1] == 'X')) {
+      base = 16;
+      i += 2;
+    }
+    if (i == token.size() || (negative && !is_signed)) throw Stop{106, false};
+    const std::int64_t limit = !is_signed || base != 10 ? 4294967295LL : negative ? 2147483648LL : 2147483647LL;
+    std::int64_t value = 0;
+    for (; i < token.size(); ++i) {
+      const int d = digit(token[i]);
+      if (d >= base) throw Stop{106, false};
+      value = value * base + d;
+      if (value > limit) throw Stop{106, false};
+    }
+    if (!is_signed) return value;
+    std::uint32_t bits = static_cast<std::uint32_t>(value);
+    if (negative) bits = 0u - bits;
+    return static_cast<std::int32_t>(bits);
+  }
+
   const std::string& text_;
   std::size_t at_ = 0;
 };
@@ -143,8 +186,10 @@ struct Program {
   }
 
   // False when the step limit ran out.
-  bool run_loop(std::uint32_t step_limit, std::uint32_t& steps) {
+  bool run_loop(std::uint32_t step_limit, bool skip_repeats, std::uint32_t& steps) {
     W = 0;
+    std::map<std::vector<std::uint8_t>, std::uint32_t> first_after;  // marks after a step: the first such step
+    std::vector<std::vector<std::uint8_t>> after;                    // after[s - 1]: the marks after step s
     for (;;) {
       if (steps == step_limit) return false;
       ++steps;
@@ -165,19 +210,73 @@ struct Program {
       W = static_cast<std::uint16_t>(W + 1);
       if (W == 3) std::memcpy(X + 1, Q + 1, kMax);
       if (GETINF() && W != 3) return true;
+      if (skip_repeats) {
+        std::vector<std::uint8_t> marks(Q + 1, Q + 1 + N);
+        const auto [earlier, fresh] = first_after.emplace(marks, steps);
+        if (!fresh) return skip_round_cycle(after, earlier->second, step_limit, steps);
+        after.push_back(std::move(marks));
+      }
     }
+  }
+
+  // The marks after step `steps` are those after step `first`: from `first`
+  // on they go round the cycle after[first - 1 .. steps - 2]. Finds the step
+  // at which the loop ends and leaves Q, Y, X and W as the loop would.
+  bool skip_round_cycle(const std::vector<std::vector<std::uint8_t>>& after, std::uint32_t first,
+                        std::uint32_t step_limit, std::uint32_t& steps) {
+    const std::uint64_t period = steps - first;
+    const auto marks_at = [&](std::uint64_t step) -> const std::vector<std::uint8_t>& {
+      return after[first - 1 + (step - first) % period];
+    };
+    const auto phase = [&](std::uint64_t step) { return (step - first) % period; };
+    // Where X lies on the cycle, if it does.
+    bool x_on_cycle = false;
+    std::uint64_t x_phase = 0;
+    for (std::uint64_t k = 0; k < period; ++k) {
+      if (std::equal(after[first - 1 + k].begin(), after[first - 1 + k].end(), X + 1)) {
+        x_on_cycle = true;
+        x_phase = k;
+      }
+    }
+    std::uint64_t step = steps;
+    std::uint64_t end = 0;
+    while (end == 0) {
+      // The first later step with W = 3: X is stored there and the end test
+      // does not apply; before it, the first step whose marks equal X ends.
+      const std::uint64_t store = step + 1 + (65536 + 3 - (step + 1) % 65536) % 65536;
+      if (x_on_cycle) {
+        const std::uint64_t match = step + 1 + (period + x_phase - phase(step + 1)) % period;
+        if (match < store) end = match;
+      }
+      if (end == 0) {
+        if (store > step_limit) break;
+        x_on_cycle = true;
+        x_phase = phase(store);
+        step = store;
+      }
+    }
+    if (end == 0 || end > step_limit) {
+      steps = step_limit;
+      return false;
+    }
+    std::memcpy(X + 1, marks_at(x_phase + first).data(), N);
+    std::memcpy(Y + 1, marks_at(end - 1).data(), N);
+    std::memcpy(Q + 1, marks_at(end).data(), N);
+    W = static_cast<std::uint16_t>(end);
+    steps = static_cast<std::uint32_t>(end);
+    return true;
   }
 };
 
 }  // namespace
 
-Outcome run(const std::string& input, std::uint32_t step_limit) {
+Outcome run(const std::string& input, std::uint32_t step_limit, bool skip_repeats) {
   static Program program;  // 4 MB of matrix: one instance, reset per run
   program.reset();
   Outcome outcome;
   try {
     program.load(input);
-    if (!program.run_loop(step_limit, outcome.steps)) {
+    if (!program.run_loop(step_limit, skip_repeats, outcome.steps)) {
       outcome.gave_up = true;
       return outcome;
     }
