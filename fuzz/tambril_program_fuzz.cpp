@@ -61,6 +61,15 @@ void check_agreement(const std::string& file, const literal::Outcome& outcome) {
 
 }  // namespace
 
+// The program allocates nothing; only the harness and the references use the
+// heap, thousands of times a second. A smaller quarantine, no fill of fresh
+// blocks and no allocation stacks keep that cheap; the program's own checks
+// are untouched. ASAN_OPTIONS still overrides these, for example to see
+// allocation stacks when reproducing a finding.
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=16:max_malloc_fill_size=0:malloc_context_size=0";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const task_decoder::Decoded input = task_decoder::tambril_task(data, size);
   memory_host::set_file(reinterpret_cast<const unsigned char*>(input.file.data()), input.file.size());

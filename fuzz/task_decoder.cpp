@@ -42,6 +42,7 @@ constexpr std::size_t kMaxFile = 1 << 16;
 class Layout {
  public:
   Layout(Choices& choices, bool lenient) : c_(choices), lenient_(lenient) {
+    text.reserve(4096);
     line_end_ = c_.below(4);     // LF, CR LF, CR, or a mix
     separators_ = c_.below(4);   // one blank, runs of blanks and tabs, any C white space, any code 0..32
     forms_ = c_.below(4);        // decimal only, or other forms now and then
@@ -357,7 +358,8 @@ Decoded tambril_task(const std::uint8_t* data, std::size_t size) {
       valid = !(edges[j] == edges[i] || edges[j] == Edge{y, x});
     }
   }
-  return {out.text, valid && out.plain()};
+  const bool same = valid && out.plain();
+  return {std::move(out.text), same};
 }
 
 Decoded solution_task(const std::uint8_t* data, std::size_t size) {
@@ -481,7 +483,8 @@ Decoded solution_task(const std::uint8_t* data, std::size_t size) {
   out.text = prefix + out.text + tail;
   if (damaged && !out.plain() && c.sometimes(4)) out.ctrl_z();
   if (truncate && !out.text.empty()) out.text.resize(c.below(static_cast<std::uint32_t>(out.text.size())));
-  return {out.text, !damaged && n >= 1 && n <= 2000 && out.plain()};
+  const bool same = !damaged && n >= 1 && n <= 2000 && out.plain();
+  return {std::move(out.text), same};
 }
 
 }  // namespace task_decoder

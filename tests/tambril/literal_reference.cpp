@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace literal {
@@ -24,7 +25,7 @@ class Reader {
     const std::size_t start = at_;
     while (!at_end() && code(at_) > 32 && at_ - start < 255) ++at_;
     if (at_ == start) return 0;
-    return value_of(text_.substr(start, at_ - start), is_signed);
+    return value_of(std::string_view(text_).substr(start, at_ - start), is_signed);
   }
 
   // Skips the rest of the line, its line end (LF, CR or CR LF) included, but
@@ -56,7 +57,7 @@ class Reader {
   // digits of the base. Unsigned: 0 to 2^32 - 1, no "-". Signed: decimal
   // within 32 bits; another base up to 2^32 - 1 taken as two's complement
   // and then negated after a "-".
-  static std::int64_t value_of(const std::string& token, bool is_signed) {
+  static std::int64_t value_of(std::string_view token, bool is_signed) {
     std::size_t i = 0;
     bool negative = false;
     if (token[i] == '+' || token[i] == '-') {
