@@ -145,7 +145,16 @@ class Layout {
   // Text after the last number of a line, which tambril skips.
   void trailing_text() {
     static const char* const kTails[] = {" 9", " junk", " 1 2", " $", "\t7 x", " -3"};
-    text += kTails[c_.below(6)];
+    const char* tail = kTails[c_.below(6)];
+    if (straddles_ > 0 && c_.sometimes(8)) {
+      // The text to skip runs across the end of a buffer: its first
+      // character lands among the buffer's last three.
+      --straddles_;
+      const std::size_t first = text.size() + 1;
+      const std::size_t pad = (2 * kBuffer - 1 - c_.below(3) - first % kBuffer) % kBuffer;
+      if (text.size() + pad < kMaxFile / 8) text.append(pad, ' ');
+    }
+    text += tail;
     plain_ = false;
   }
 
