@@ -174,7 +174,7 @@ class Layout {
       *--at = digits[value % base];
       value /= base;
     } while (value != 0);
-    text.append(at, out + sizeof out);
+    text.append(at, static_cast<std::size_t>(out + sizeof out - at));
   }
 
   void run_of(const char* set) {

@@ -66,13 +66,14 @@ std::uint32_t fixed_total;
 #ifdef FUZZ_IN_PROCESS
 // A fresh process's tables, for a harness that runs the whole program over and
 // over in one process. Every table and variable of this module that a run
-// writes must be reset here. An edge may name any row of A, so all of A is
-// cleared; the marks tables are small.
+// writes must be reset here. Only the edge loop writes A, and it numbers the
+// edges in C from 1: a run that left C at 0 stored no edge. An edge may name
+// any row, so otherwise all of A is cleared.
 void TAMBRIL_RESET() {
   ASSIGN(F, "");
   N = 0;
   M = 0;
-  std::memset(&A, 0, sizeof A);
+  if (C != 0) std::memset(&A, 0, sizeof A);
   Q = TA2{};
   Y = TA2{};
   X = TA2{};

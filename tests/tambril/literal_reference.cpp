@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <string_view>
 #include <vector>
 
@@ -189,8 +188,7 @@ struct Program {
   // False when the step limit ran out.
   bool run_loop(std::uint32_t step_limit, bool skip_repeats, std::uint32_t& steps) {
     W = 0;
-    std::map<std::vector<std::uint8_t>, std::uint32_t> first_after;  // marks after a step: the first such step
-    std::vector<std::vector<std::uint8_t>> after;                    // after[s - 1]: the marks after step s
+    std::vector<std::uint8_t> after;  // the marks after step s at (s - 1) * N
     for (;;) {
       if (steps == step_limit) return false;
       ++steps;
@@ -212,29 +210,29 @@ struct Program {
       if (W == 3) std::memcpy(X + 1, Q + 1, kMax);
       if (GETINF() && W != 3) return true;
       if (skip_repeats) {
-        std::vector<std::uint8_t> marks(Q + 1, Q + 1 + N);
-        const auto [earlier, fresh] = first_after.emplace(marks, steps);
-        if (!fresh) return skip_round_cycle(after, earlier->second, step_limit, steps);
-        after.push_back(std::move(marks));
+        for (std::uint32_t earlier = 1; earlier < steps; ++earlier) {
+          if (std::equal(Q + 1, Q + 1 + N, after.begin() + (earlier - 1) * N)) {
+            return skip_round_cycle(after, earlier, step_limit, steps);
+          }
+        }
+        after.insert(after.end(), Q + 1, Q + 1 + N);
       }
     }
   }
 
   // The marks after step `steps` are those after step `first`: from `first`
-  // on they go round the cycle after[first - 1 .. steps - 2]. Finds the step
-  // at which the loop ends and leaves Q, Y, X and W as the loop would.
-  bool skip_round_cycle(const std::vector<std::vector<std::uint8_t>>& after, std::uint32_t first,
-                        std::uint32_t step_limit, std::uint32_t& steps) {
+  // on they go round the cycle of the steps first .. steps - 1. Finds the
+  // step at which the loop ends and leaves Q, Y, X and W as the loop would.
+  bool skip_round_cycle(const std::vector<std::uint8_t>& after, std::uint32_t first, std::uint32_t step_limit,
+                        std::uint32_t& steps) {
     const std::uint64_t period = steps - first;
-    const auto marks_at = [&](std::uint64_t step) -> const std::vector<std::uint8_t>& {
-      return after[first - 1 + (step - first) % period];
-    };
     const auto phase = [&](std::uint64_t step) { return (step - first) % period; };
+    const auto marks_at = [&](std::uint64_t step) { return after.data() + (first - 1 + phase(step)) * N; };
     // Where X lies on the cycle, if it does.
     bool x_on_cycle = false;
     std::uint64_t x_phase = 0;
     for (std::uint64_t k = 0; k < period; ++k) {
-      if (std::equal(after[first - 1 + k].begin(), after[first - 1 + k].end(), X + 1)) {
+      if (std::equal(X + 1, X + 1 + N, marks_at(first + k))) {
         x_on_cycle = true;
         x_phase = k;
       }
@@ -260,9 +258,9 @@ struct Program {
       steps = step_limit;
       return false;
     }
-    std::memcpy(X + 1, marks_at(x_phase + first).data(), N);
-    std::memcpy(Y + 1, marks_at(end - 1).data(), N);
-    std::memcpy(Q + 1, marks_at(end).data(), N);
+    std::memcpy(X + 1, marks_at(x_phase + first), N);
+    std::memcpy(Y + 1, marks_at(end - 1), N);
+    std::memcpy(Q + 1, marks_at(end), N);
     W = static_cast<std::uint16_t>(end);
     steps = static_cast<std::uint32_t>(end);
     return true;
