@@ -2,8 +2,20 @@
 //
 // Every table is static, sized for the task's limits and indexed from 1 (entry
 // 0 is never used). Marks, counts and per-component tables are 32-bit
-// integers; the edge records and `used` are packed (see below). Nothing is
+// integers; `used` and the component forest are packed (see below). Nothing is
 // allocated while the program runs.
+//
+// The colouring is exact but not literal. Instead of adjacency lists that a
+// depth-first search walks after the input, every edge joins the trees of a
+// forest as it is read, each vertex holding the parity of its path to the root
+// of its tree. The trees are the connected components, and the parity to the
+// root is a colouring of each one in which every tree edge joins two colours;
+// an edge that meets two vertices of one tree with the same parity closes an
+// odd cycle. So the components, their colour classes (up to swapping the two
+// colours of a whole component) and whether an edge of one of them joins two
+// vertices of the same colour are what a depth-first colouring finds, and the
+// answer, which depends on nothing else, is the same. Solve names the colours
+// as the search would: the smallest vertex of each component has colour 0.
 #include "Solution.h"
 
 #include <fcntl.h>
@@ -30,31 +42,32 @@ namespace {
 constexpr int kVertexTable = 2005;  // per-vertex and per-component tables
 constexpr int kMaxVertices = 2000;
 constexpr int kMaxEdges = 200000;
-constexpr int kRecords = 2 * kMaxEdges;  // every edge is listed at both ends
-constexpr int kUsedBits = 2048;          // one row of `used`, at least kVertexTable bits
-constexpr int kUsedWords = kUsedBits / 64;
 
-// An edge record packed into 32 bits: the neighbour `to` (at most 2000, 11
-// bits) and the number of the `next` record of the same list (at most 400000,
-// 19 bits; 0 ends the list).
-using Record = std::uint32_t;
-constexpr int kToBits = 11;
-constexpr Record kToMask = (Record{1} << kToBits) - 1;
-static_assert(kMaxVertices <= kToMask && kRecords < (1 << (32 - kToBits)));
+// `used` keeps one bit per unordered pair lo < hi of vertices, at
+// PairBit(lo, hi): the row of hi holds the pairs with the smaller ends 1..hi-1.
+// Both orders of a pair are set together, so one bit answers for both. The
+// rows go on to kUsedRows - 1, past the vertices, so that any two numbers
+// below kUsedRows name a bit inside the table (see UsedBit).
+constexpr unsigned PairBit(unsigned lo, unsigned hi) { return hi * (hi - 1) / 2 + lo; }
+constexpr unsigned kUsedRows = 2048;
+constexpr int kUsedWords = static_cast<int>(PairBit(kUsedRows - 1, kUsedRows - 1) / 64 + 1);
+static_assert(kMaxVertices < kUsedRows);
 
-Record MakeRecord(int to, int next) { return static_cast<Record>(to) | static_cast<Record>(next) << kToBits; }
-int To(Record record) { return static_cast<int>(record & kToMask); }
+// The component forest: `forest[v]` is 0 for the root of a tree, else the next
+// vertex towards the root times 2, plus 1 when the two differ in colour.
+using Link = std::uint16_t;
+static_assert(2 * kMaxVertices + 1 <= 0xFFFF);
 
-// All tables, in one block that huge pages can back (see huge_pages.h); the
+// All tables, in one block that a huge page can back (see huge_pages.h); the
 // names below refer into it.
 struct alignas(solution::kHugePage) Tables {
-  Record p[kRecords + 1];
-  std::uint64_t used[kVertexTable][kUsedWords];
-  std::uint16_t runs[kRecords];
-  int run_start[kVertexTable + 1];
-  int run_fill[kVertexTable];
+  std::uint64_t used[kUsedWords];
+  Link forest[kVertexTable];
+  std::uint16_t tree_size[kVertexTable];  // vertices of each tree, less one, at its root
+  std::uint8_t odd_cycle[kVertexTable];   // at a root: an edge of its tree joins one colour
+  int root_comp[kVertexTable];            // at a root: its component number, while Solve runs
+  int root_colour[kVertexTable];          // at a root: the colour that it gets
   int b[kVertexTable];
-  int a[kVertexTable];
   int comp[kVertexTable];
   int col[kVertexTable];
   int num[kVertexTable][2];
@@ -66,22 +79,21 @@ Tables tables;
 int n;                               // vertex count
 int m;                               // edge count
 auto& b = tables.b;                  // mark of each vertex as read
-auto& a = tables.a;                  // first record of each vertex's list, 0 when empty
-auto& p = tables.p;                  // edge records, numbered from 1
-int pn;                              // records in use
-auto& used = tables.used;            // bit y of row x: the pair x, y was read
-
-// Every adjacency list copied in list order into one run, so that Dfs reads
-// consecutive entries instead of chasing `next` across all of `p`.
-auto& runs = tables.runs;
-auto& run_start = tables.run_start;  // the run of v: runs[run_start[v], run_start[v + 1])
-auto& run_fill = tables.run_fill;    // next free entry of each run while they are filled
+auto& used = tables.used;            // bit PairBit(x, y) for x < y: the pair x, y was read
+auto& forest = tables.forest;
+auto& tree_size = tables.tree_size;
+auto& odd_cycle = tables.odd_cycle;
+auto& root_comp = tables.root_comp;
+auto& root_colour = tables.root_colour;
 
 auto& comp = tables.comp;            // component of each vertex, 0 while unvisited
 auto& col = tables.col;              // colour of each vertex, 0 or 1
 auto& num = tables.num;              // vertices of each colour per component
 auto& u = tables.u;                  // OR of the marks of each colour per component
 auto& collision = tables.collision;  // 1 when an edge joins two vertices of one colour
+// Every vertex is in one tree, and it has an odd cycle: no further edge can
+// change the components, the colour classes or the collisions.
+bool settled;
 int ncomp;                           // components found so far
 int res;                             // the answer
 int r1;                              // marked vertices on which even steps settle
@@ -126,53 +138,109 @@ constexpr char kLineEnd[] = "\r\n";
 constexpr char kInputName[] = "tambril.dat";
 constexpr char kOutputName[] = "tambril.sol";
 
-bool Used(int x, int y) { return (used[x][y >> 6] >> (y & 63)) & 1; }
-
-void SetUsed(int x, int y) { used[x][y >> 6] |= std::uint64_t{1} << (y & 63); }
-
-// Adds `to` at the head of `from`'s list.
-void AddRecord(int from, int to) {
-  ++pn;
-  p[pn] = MakeRecord(to, a[from]);
-  a[from] = pn;
+// The bit of the pair x, y in `used`, for any two numbers: taken modulo
+// kUsedRows, which leaves vertex numbers as they are, they name a bit inside
+// the table even for an edge that its checks will refuse.
+unsigned UsedBit(int x, int y) {
+  const unsigned a = static_cast<unsigned>(x) % kUsedRows;
+  const unsigned b = static_cast<unsigned>(y) % kUsedRows;
+  return PairBit(std::min(a, b), std::max(a, b));
 }
 
-// The vertex in whose list record `r` stands. Every edge makes two records in
-// a row, the first in the list of one end (leading to the other end) and the
-// second in the list of the other end: so the owner of a record is where its
-// partner leads.
-int Owner(int r) { return To(p[r % 2 == 1 ? r + 1 : r - 1]); }
-
-// Fills `runs` and `run_start` from the lists. Each list holds its vertex's
-// records from the highest number down (every record goes to the head of its
-// list, and records are numbered in the order they are made), so one pass
-// over the records from `pn` down hands every list its entries in list order,
-// reading `p` in one sweep instead of jumping along `next` from miss to miss.
-void LayOutRuns() {
-  std::fill(run_fill, run_fill + kVertexTable, 0);
-  for (int r = 1; r <= pn; ++r) ++run_fill[To(p[r])];  // a vertex is led to once per record of its list
-  run_start[1] = 0;
-  for (int v = 1; v <= n; ++v) {
-    run_start[v + 1] = run_start[v] + run_fill[v];
-    run_fill[v] = run_start[v];
-  }
-  for (int r = pn; r >= 1; --r) runs[run_fill[Owner(r)]++] = static_cast<std::uint16_t>(To(p[r]));
+// Marks the pair at `bit` as read; true when it already was.
+bool TestAndSetUsed(unsigned bit) {
+  std::uint64_t& word = used[bit / 64];
+  const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+  const bool was = (word & mask) != 0;
+  word |= mask;
+  return was;
 }
 
-void Dfs(int v, int c) {
-  comp[v] = ncomp;
-  col[v] = c;
-  ++num[ncomp][c];
-  // The colour test also runs for the edge back to the parent, which always
-  // agrees. Its outcome is gathered without a branch: in a component with odd
-  // cycles it is a coin toss that a branch would mispredict half the time.
-  int clash = 0;
-  for (int r = run_start[v]; r < run_start[v + 1]; ++r) {
-    const int w = runs[r];
-    if (comp[w] == 0) Dfs(w, 1 - c);
-    clash |= col[w] ^ (1 - c);
+// Edges are read in batches, so that the words of `used` that a batch will
+// test are on their way from memory while the rest of it is read.
+constexpr int kEdgeBatch = 16;
+
+struct EdgeBatch {
+  int count;  // edges read in full
+  int x[kEdgeBatch];
+  int y[kEdgeBatch];
+  unsigned bit[kEdgeBatch];  // UsedBit of each
+};
+
+// Reads up to `want` edges, stopping after the first read that does not
+// deliver two values; returns what the last read returned.
+int ReadEdgeBatch(int want, EdgeBatch& batch) {
+  int read = 2;
+  batch.count = 0;
+  while (batch.count < want) {
+    batch.count += solution::ReadPlainPairs(want - batch.count, batch.x + batch.count, batch.y + batch.count);
+    if (batch.count == want) break;
+    read = solution::ReadIntPair(batch.x + batch.count, batch.y + batch.count);
+    if (read != 2) break;
+    ++batch.count;
   }
-  if (clash != 0) collision[ncomp] = 1;
+  for (int k = 0; k < batch.count; ++k) {
+    batch.bit[k] = UsedBit(batch.x[k], batch.y[k]);
+    __builtin_prefetch(&used[batch.bit[k] / 64], 1);
+  }
+  return read;
+}
+
+struct Place {
+  int root;
+  int parity;  // of the path from the vertex to the root: 1 when their colours differ
+};
+
+// The root of v's tree and v's parity to it. Every vertex passed on the way is
+// relinked to the root directly, so that later searches take at most one step:
+// the fast paths below, which are all that a search needs once the trees have
+// grown together.
+Place FindFar(int v);
+
+Place Find(int v) {
+  const int up = forest[v];
+  if (up == 0) return {v, 0};
+  if (forest[up >> 1] == 0) return {up >> 1, up & 1};
+  return FindFar(v);
+}
+
+[[gnu::noinline]] Place FindFar(int v) {
+  int root = v;
+  int parity = 0;
+  while (forest[root] != 0) {
+    parity ^= forest[root] & 1;
+    root = forest[root] >> 1;
+  }
+  for (int w = v, to_root = parity; forest[w] != 0 && (forest[w] >> 1) != root;) {
+    const int next = forest[w] >> 1;
+    const int next_to_root = to_root ^ (forest[w] & 1);
+    forest[w] = static_cast<Link>(root << 1 | to_root);
+    w = next;
+    to_root = next_to_root;
+  }
+  return {root, parity};
+}
+
+// Takes the edge x, y into the forest: joins the two trees with x and y in
+// different colours, or notes an odd cycle when both are in one tree already
+// with the same colour.
+void Join(int x, int y) {
+  const Place px = Find(x);
+  const Place py = Find(y);
+  if (px.root == py.root) {
+    // Without a branch: on a graph with odd cycles the outcome is a coin toss.
+    odd_cycle[px.root] |= static_cast<std::uint8_t>(px.parity == py.parity);
+    settled = odd_cycle[px.root] != 0 && tree_size[px.root] == n - 1;
+    return;
+  }
+  // The smaller tree goes under the larger one, so paths stay short.
+  const bool x_larger = tree_size[px.root] >= tree_size[py.root];
+  const int top = x_larger ? px.root : py.root;
+  const int below = x_larger ? py.root : px.root;
+  forest[below] = static_cast<Link>(top << 1 | (px.parity ^ py.parity ^ 1));
+  tree_size[top] = static_cast<std::uint16_t>(tree_size[top] + tree_size[below] + 1);
+  odd_cycle[top] |= odd_cycle[below];
+  settled = odd_cycle[top] != 0 && tree_size[top] == n - 1;
 }
 
 // 0 when every byte was taken, else the errno of the failure.
@@ -221,13 +289,17 @@ void Init() {
   if (output_file < 0) output_error = errno;
 
   solution::AdviseHugePages(&tables, sizeof tables);
-  std::memset(a, 0, sizeof a);
   std::memset(comp, 0, sizeof comp);
   std::memset(col, 0, sizeof col);
   std::memset(collision, 0, sizeof collision);
   std::memset(num, 0, sizeof num);
   std::memset(u, 0, sizeof u);
   std::memset(used, 0, sizeof used);
+  std::memset(forest, 0, sizeof forest);
+  std::memset(tree_size, 0, sizeof tree_size);
+  std::memset(odd_cycle, 0, sizeof odd_cycle);
+  std::memset(root_comp, 0, sizeof root_comp);
+  settled = false;
 }
 
 void Inp() {
@@ -247,30 +319,44 @@ void Inp() {
   ReadInt(&m);
   Check((m >= 0) && (m <= kMaxEdges), kEdgeCount);
 
-  pn = 0;
-  for (int i = 1; i <= m; ++i) {
-    Check(ReadIntPair(&x, &y) == 2, kEdgePresent);
-    Check((x >= 1) && (x <= n), kFirstEnd);
-    Check((y >= 1) && (y <= n), kSecondEnd);
-    Check(x != y, kNoLoop);
-    Check((!Used(x, y)) && (!Used(y, x)), kNoRepeat);
-    SetUsed(x, y);
-    SetUsed(y, x);
-    AddRecord(x, y);
-    AddRecord(y, x);
+  // The edges come in batches: a batch is read first, the words of `used`
+  // that it will test are fetched meanwhile, and then its edges are checked
+  // and taken in file order. An edge that cannot be read ends its batch, and
+  // its check comes only after those of every edge before it.
+  for (int i = 1; i <= m;) {
+    EdgeBatch batch;
+    const int read = ReadEdgeBatch(std::min(kEdgeBatch, m - i + 1), batch);
+    for (int k = 0; k < batch.count; ++k) {
+      x = batch.x[k];
+      y = batch.y[k];
+      Check((x >= 1) && (x <= n), kFirstEnd);
+      Check((y >= 1) && (y <= n), kSecondEnd);
+      Check(x != y, kNoLoop);
+      Check(!TestAndSetUsed(batch.bit[k]), kNoRepeat);
+      if (!settled) Join(x, y);
+    }
+    i += batch.count;
+    if (i <= m && batch.count < kEdgeBatch) Check(read == 2, kEdgePresent);
   }
 
   Check(ReadInt(&x) == EOF, kNothingAfter);
 }
 
 void Solve() {
-  LayOutRuns();
+  // Components are numbered in the order of their smallest vertex, which
+  // gets colour 0; the other colours follow from the parities.
   ncomp = 0;
   for (int i = 1; i <= n; ++i) {
-    if (comp[i] == 0) {
+    const Place place = Find(i);
+    if (root_comp[place.root] == 0) {
       ++ncomp;
-      Dfs(i, 0);
+      root_comp[place.root] = ncomp;
+      root_colour[place.root] = place.parity;
+      collision[ncomp] = odd_cycle[place.root];
     }
+    comp[i] = root_comp[place.root];
+    col[i] = place.parity ^ root_colour[place.root];
+    ++num[comp[i]][col[i]];
   }
 
   res = 0;

@@ -4,9 +4,11 @@
 //          file, and clears the tables.
 //   Inp    reads the whole input, checks every value against the task's
 //          limits (a failed check ends the process, see assertion_report.h)
-//          and builds the graph as adjacency lists.
-//   Solve  colours each connected component with two colours and computes the
-//          answer from the colour classes, without simulating the steps.
+//          and gathers the graph's components and their colour classes as
+//          the edges arrive.
+//   Solve  numbers the components, colours each with two colours and
+//          computes the answer from the colour classes, without simulating
+//          the steps.
 //   Out    writes the answer and a CR LF line end into the task output file
 //          and ends the process: status 0, or status 1 with
 //          "cannot write tambril.sol: REASON" on standard error when the file

@@ -30,4 +30,11 @@ void ReaderAttach(int fd);
 int ReadInt(int* target);
 int ReadIntPair(int* x, int* y);
 
+// Up to `want` pairs read at once where that is plain: each pair as two
+// numbers of 1 to 7 digits without a sign, after white space and followed by
+// white space, in bytes already buffered. Returns how many were read (0 to
+// `want`); every one is what ReadIntPair would have delivered, with the same
+// bytes consumed, and the next read goes on after the last.
+int ReadPlainPairs(int want, int* x, int* y);
+
 }  // namespace solution

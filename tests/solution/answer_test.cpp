@@ -53,7 +53,7 @@ TEST(SolutionAnswer, EveryVertexMarkedWithoutEdges) {
   EXPECT_TRUE(Answered(RunSolution(input + "\n0\n"), 2000));
 }
 
-// Depth-first search goes 2000 calls deep on a path.
+// One component as long as it can be: a path through every vertex.
 TEST(SolutionAnswer, PathOfEveryVertex) {
   std::string input = "2000\n1";
   for (int v = 2; v <= 2000; ++v) input += " 0";

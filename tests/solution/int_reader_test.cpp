@@ -187,6 +187,58 @@ TEST(SolutionReader, MatchesTheReferenceOnRandomText) {
   }
 }
 
+// Pairs taken many at a time where the text is plain, one at a time where it
+// is not, give what "%d %d" gives pair by pair: edge lines with numbers of
+// every length, blanks of every kind, and now and then a byte that stops the
+// fast way (a sign, a letter, a NUL) or a number run into the next one, also
+// across the end of a block.
+TEST(SolutionReader, PlainPairsMatchTheReference) {
+  static const char* const kBlanks[] = {" ", "\n", "\r\n", "\t", "  ", "\v\f", " \n  "};
+  const std::string oddities[] = {"-", "+", "x", std::string(1, '\0'), "12345678", "-0"};
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    std::mt19937 rng(seed);
+    std::string text = seed % 3 == 0 ? std::string(kReaderBlock - 1 - rng() % 200, ' ') : "";
+    const int lines = 1 + static_cast<int>(rng() % 120);
+    for (int line = 0; line < lines; ++line) {
+      for (int end = 0; end < 2; ++end) {
+        if (rng() % 40 == 0) text += oddities[rng() % 6];
+        const int digits = 1 + static_cast<int>(rng() % (rng() % 8 == 0 ? 9 : 4));
+        for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + rng() % 10);
+        if (rng() % 30 != 0) text += kBlanks[rng() % 7];
+      }
+    }
+    ReferenceScanner reference(text);
+    ReaderFile file(text);
+    for (;;) {
+      int xs[24];
+      int ys[24];
+      const int want = 1 + static_cast<int>(rng() % 24);
+      const int got = solution::ReadPlainPairs(want, xs, ys);
+      ASSERT_GE(got, 0);
+      ASSERT_LE(got, want);
+      for (int k = 0; k < got; ++k) {
+        int x = kUntouched;
+        int y = kUntouched;
+        ASSERT_EQ(reference.Scan(&x), 1) << "seed " << seed;
+        ASSERT_EQ(reference.Scan(&y), 1) << "seed " << seed;
+        ASSERT_EQ(xs[k], x) << "seed " << seed;
+        ASSERT_EQ(ys[k], y) << "seed " << seed;
+      }
+      if (got == want) continue;
+      int expected_x = kUntouched;
+      int expected_y = kUntouched;
+      int expected_got = reference.Scan(&expected_x);
+      if (expected_got == 1) expected_got = reference.Scan(&expected_y) == 1 ? 2 : 1;
+      int x = kUntouched;
+      int y = kUntouched;
+      ASSERT_EQ(ReadIntPair(&x, &y), expected_got) << "seed " << seed;
+      ASSERT_EQ(x, expected_x) << "seed " << seed;
+      ASSERT_EQ(y, expected_y) << "seed " << seed;
+      if (expected_got != 2) break;
+    }
+  }
+}
+
 // A pipe hands over what has been written so far: the sign arrives alone.
 TEST(SolutionReader, ShortReadsFromAPipe) {
   int ends[2];
