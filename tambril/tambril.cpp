@@ -8,6 +8,7 @@
 // errors and the files left behind are those of the literal loop.
 #include "tambril.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -134,8 +135,30 @@ void load_task() {
   READLN_END(F);
   IOCHECK();
 
-  // C runs to M inclusive, M up to 2^31 - 1: count in 64 bits.
-  for (std::int64_t c = 1; c <= M; ++c) {
+  // C runs to M inclusive, M up to 2^31 - 1: count in 64 bits. Plain edge
+  // lines are read a batch at a time, and stored as the statements below
+  // would store them: none of their checks can fail. Any other line is read
+  // by the statements themselves, so that every check stays where it is.
+  for (std::int64_t c = 1; c <= M;) {
+    constexpr int kBatch = 128;
+    std::uint16_t ends_i[kBatch];
+    std::uint16_t ends_j[kBatch];
+    const int plain = READ_PLAIN_PAIR_LINES(F, static_cast<int>(std::min<std::int64_t>(kBatch, M - c + 1)),
+                                            kMaxVertices, ends_i, ends_j);
+    if (plain > 0) {
+      for (int k = 0; k < plain; ++k) {
+        if (ends_i[k] != ends_j[k]) {
+          A.set(ends_i[k], ends_j[k]);
+          A.set(ends_j[k], ends_i[k]);
+        }
+      }
+      c += plain;
+      C = static_cast<std::int32_t>(c - 1);
+      I = ends_i[plain - 1];
+      J = ends_j[plain - 1];
+      continue;
+    }
+
     C = static_cast<std::int32_t>(c);
     READ_TEXT_UINT(F, value);
     IOCHECK();
@@ -156,6 +179,7 @@ void load_task() {
       A.set(I, J);
       A.set(J, I);
     }
+    ++c;
   }
 
   CLOSE(F);

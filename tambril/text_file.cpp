@@ -1,7 +1,13 @@
 #include "text_file.h"
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "io_result.h"
 #include "number_reading.h"
@@ -213,6 +219,134 @@ inline void read_number(TEXT& f, Value& v, bool (*convert)(const char*, int, Val
 }
 
 }  // namespace
+
+namespace {
+
+// What kind each of up to 64 characters of the buffer is, from BUFPOS on: bit
+// i of a mask stands for character BUFPOS + i. Characters from BUFEND on are
+// none of these.
+struct Window {
+  static constexpr int kSize = 64;
+  const unsigned char* at;  // character BUFPOS, or its copy
+  int count;                // characters before BUFEND
+  std::uint64_t digits;     // '0' to '9'
+  std::uint64_t plain;      // digits, and separators: code 32 or below except 26
+  std::uint64_t lf;
+  std::uint64_t cr;
+  // Near the end of the buffer its characters are copied, so that reading
+  // 64 of them, and 4 from a number's first, never goes past it.
+  alignas(16) unsigned char copy[kSize + 4];
+};
+
+void fill_window(const TEXT& f, Window& w) {
+  w.count = std::min(Window::kSize, f.BUFEND - f.BUFPOS);
+  w.at = reinterpret_cast<const unsigned char*>(f.BUFFER) + f.BUFPOS;
+  if (f.BUFPOS + Window::kSize + 4 > kTextBufferSize) {
+    std::memset(w.copy, 0, sizeof w.copy);
+    std::memcpy(w.copy, w.at, static_cast<std::size_t>(kTextBufferSize - f.BUFPOS));
+    w.at = w.copy;
+  }
+  std::uint64_t digits = 0;
+  std::uint64_t plain = 0;
+  std::uint64_t lf = 0;
+  std::uint64_t cr = 0;
+#if defined(__SSE2__)
+  // Signed byte compares: moved down by 128 and the first code of a range,
+  // the range's characters are the smallest values of all.
+  const __m128i digit_shift = _mm_set1_epi8(static_cast<char>('0' + 128));
+  const __m128i digit_bound = _mm_set1_epi8(static_cast<char>(-128 + 10));
+  const __m128i flip = _mm_set1_epi8(static_cast<char>(128));
+  const __m128i separator_bound = _mm_set1_epi8(static_cast<char>(-128 + 33));
+  for (int part = 0; part < Window::kSize / 16; ++part) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w.at + 16 * part));
+    const __m128i is_digit = _mm_cmplt_epi8(_mm_sub_epi8(c, digit_shift), digit_bound);
+    const __m128i is_separator = _mm_andnot_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8(kCtrlZ)),
+                                                  _mm_cmplt_epi8(_mm_xor_si128(c, flip), separator_bound));
+    const int shift = 16 * part;
+    digits |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(is_digit))} << shift;
+    plain |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is_digit, is_separator)))} << shift;
+    lf |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8('\n'))))} << shift;
+    cr |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8('\r'))))} << shift;
+  }
+#else
+  for (int i = 0; i < Window::kSize; ++i) {
+    const unsigned char c = w.at[i];
+    const bool digit = c >= '0' && c <= '9';
+    digits |= std::uint64_t{digit} << i;
+    plain |= std::uint64_t{digit || (c <= 32 && c != kCtrlZ)} << i;
+    lf |= std::uint64_t{c == '\n'} << i;
+    cr |= std::uint64_t{c == '\r'} << i;
+  }
+#endif
+  const std::uint64_t taken = w.count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << w.count) - 1;
+  w.digits = digits & taken;
+  w.plain = plain & taken;
+  w.lf = lf & taken;
+  w.cr = cr & taken;
+}
+
+// The values of two numbers of 1 to 4 digits at characters `a` and `b` of the
+// window, in one pass: the 4 characters from each number's first on, as the
+// halves of a little-endian word, are shifted so that the characters after
+// the digits drop out at the top and zeros come in below; then digit pairs
+// and pairs of pairs combine in both halves at once.
+std::uint64_t two_small_values(const Window& w, int a, int a_digits, int b, int b_digits) {
+  std::uint32_t a_word;
+  std::uint32_t b_word;
+  std::memcpy(&a_word, w.at + a, sizeof a_word);
+  std::memcpy(&b_word, w.at + b, sizeof b_word);
+  const int a_shift = 8 * (4 - a_digits);
+  const int b_shift = 8 * (4 - b_digits);
+  std::uint64_t v = std::uint64_t{(a_word << a_shift) - (0x30303030u << a_shift)} |
+                    std::uint64_t{(b_word << b_shift) - (0x30303030u << b_shift)} << 32;
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFu;
+  return (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFu;
+}
+
+}  // namespace
+
+[[gnu::nothrow]] int READ_PLAIN_PAIR_LINES(TEXT& f, int max, unsigned limit, std::uint16_t* first,
+                                          std::uint16_t* second) {
+  int taken = 0;
+  Window w;
+  while (taken < max && !exhausted(f)) {
+    fill_window(f, w);
+    // Line by line, each from where the last one ended to its LF. A line
+    // qualifies when its characters are all plain, and its digits are one
+    // run from its first character on, one character that is not a digit
+    // (so a separator), and one run up to its end, or up to a CR just before
+    // the LF. Then READ_TEXT_UINT twice and READLN_END read exactly it.
+    int start = 0;
+    std::uint64_t lfs = w.lf;
+    while (taken < max && lfs != 0) {
+      const int lf_at = std::countr_zero(lfs);
+      lfs &= lfs - 1;
+      const int end = lf_at > 0 && ((w.cr >> (lf_at - 1)) & 1) != 0 ? lf_at - 1 : lf_at;  // CR LF: the CR
+      const std::uint64_t before_end = (std::uint64_t{1} << end) - 1;
+      const std::uint64_t line = before_end >> start << start;
+      if ((~w.plain & line) != 0) break;
+      const std::uint64_t digits = (w.digits & line) >> start;
+      const int first_digits = std::countr_zero(~digits);
+      const int second_at = first_digits + 1;
+      const int second_digits = end - start - second_at;
+      if (first_digits == 0 || first_digits > 4 || second_digits <= 0 || second_digits > 4 ||
+          digits >> second_at != (std::uint64_t{1} << second_digits) - 1) {
+        break;
+      }
+      const std::uint64_t values = two_small_values(w, start, first_digits, start + second_at, second_digits);
+      const std::uint32_t a = static_cast<std::uint32_t>(values);
+      const std::uint32_t b = static_cast<std::uint32_t>(values >> 32);
+      if (a - 1 >= limit || b - 1 >= limit) break;
+      first[taken] = static_cast<std::uint16_t>(a);
+      second[taken] = static_cast<std::uint16_t>(b);
+      ++taken;
+      start = lf_at + 1;
+    }
+    if (start == 0) break;
+    f.BUFPOS += start;
+  }
+  return taken;
+}
 
 [[gnu::nothrow]] void READ_TEXT_UINT(TEXT& f, std::uint32_t& v) { read_number(f, v, VAL_UINT); }
 

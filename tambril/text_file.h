@@ -58,6 +58,20 @@ struct TEXT {
 [[gnu::nothrow]] void READ_END(TEXT& f);    // nothing: the character after a number stays unread
 [[gnu::nothrow]] void READLN_END(TEXT& f);  // skips the rest of the current line
 
+// The edge lines of a task read many at a time, where that is plain: up to
+// `max` lines from the buffered characters, each read exactly as
+// READ_TEXT_UINT, READ_TEXT_UINT and READLN_END would read it, with the same
+// characters consumed and no refill needed. A line qualifies when it holds,
+// after separators, a decimal number of 1 to 4 digits, separators, and a
+// second such number that the line end (LF, CR LF, or CR and another
+// character) follows at once, with both numbers from 1 to `limit`, and no
+// character of code 26 before its end. Their values go to `first` and
+// `second`. Returns how many lines were read; stops in front of the first
+// line that does not qualify, leaving it to the operations themselves. Never
+// fails; INOUTRES must be 0.
+[[gnu::nothrow]] int READ_PLAIN_PAIR_LINES(TEXT& f, int max, unsigned limit, std::uint16_t* first,
+                                          std::uint16_t* second);
+
 // Digits of `v`, right-aligned in `width` characters by leading blanks.
 [[gnu::nothrow]] void WRITE_TEXT_UINT(std::int32_t width, TEXT& f, std::uint32_t v);
 [[gnu::nothrow]] void WRITE_END(TEXT& f);  // nothing: no line end, nothing handed to the host

@@ -189,4 +189,73 @@ TEST_F(TextReadingReference, RandomFilesReadAsTheLiteralSteps) {
   }
 }
 
+// Files of edge lines, mostly as the task writes them ("1999 1403" and an LF)
+// but with every way out of the plain form mixed in: CR LF and a lone CR,
+// runs of separators, code 26, a third number, a number of 0, of 5 digits or
+// above the limit, leading zeros, a sign, a letter, two numbers on two lines.
+std::string random_edge_file(std::mt19937& random) {
+  static const std::string oddities[] = {
+      "\r\n", "\r", " \t ", "\x1a", " 9", "0", "12345", "2001", "0007", "+5", "x", "\n", std::string(1, '\0'),
+  };
+  std::string text;
+  const int lines = static_cast<int>(random() % 160);
+  for (int line = 0; line < lines; ++line) {
+    for (int end = 0; end < 2; ++end) {
+      if (random() % 50 == 0) text += oddities[random() % 13];
+      text += std::to_string(1 + random() % (random() % 2 == 0 ? 2000 : 9));
+      if (end == 0) text += random() % 30 == 0 ? "  " : random() % 40 == 0 ? oddities[random() % 13] : " ";
+    }
+    text += random() % 25 == 0 ? oddities[random() % 13] : "\n";
+  }
+  return text;
+}
+
+// Edge lines read many at a time where they are plain, the rest by the
+// operations themselves, consume and deliver what the literal steps do.
+TEST_F(TextReadingReference, PlainPairLinesReadAsTheLiteralSteps) {
+  constexpr unsigned kLimit = 2000;
+  for (unsigned seed = 1; seed <= 400; ++seed) {
+    std::mt19937 random(seed);
+    const std::string content = random_edge_file(random);
+    dir.write("TAMBRIL.DAT", content);
+    OwnedText t("TAMBRIL.DAT");
+    RESET(t.f);
+    ASSERT_EQ(INOUTRES, 0);
+    LiteralText literal(content);
+
+    for (int statement = 0; statement < 400;) {
+      std::uint16_t first[40];
+      std::uint16_t second[40];
+      const int want = 1 + static_cast<int>(random() % 40);
+      const int got = READ_PLAIN_PAIR_LINES(t.f, want, kLimit, first, second);
+      ASSERT_GE(got, 0);
+      ASSERT_LE(got, want);
+      for (int k = 0; k < got; ++k, ++statement) {
+        const std::uint32_t a = literal.read_uint();
+        const std::uint32_t b = literal.read_uint();
+        literal.readln();
+        ASSERT_EQ(literal.result, 0) << "seed " << seed << ", statement " << statement;
+        ASSERT_EQ(first[k], a) << "seed " << seed << ", statement " << statement;
+        ASSERT_EQ(second[k], b) << "seed " << seed << ", statement " << statement;
+        ASSERT_TRUE(a >= 1 && a <= kLimit && b >= 1 && b <= kLimit);
+      }
+      ASSERT_EQ(INOUTRES, 0) << "seed " << seed;
+      if (got == want) continue;
+      // The line that did not qualify, by the operations.
+      std::uint32_t a = 0;
+      std::uint32_t b = 0;
+      READ_TEXT_UINT(t.f, a);
+      READ_TEXT_UINT(t.f, b);
+      READLN_END(t.f);
+      ASSERT_EQ(a, literal.read_uint()) << "seed " << seed << ", statement " << statement;
+      ASSERT_EQ(b, literal.read_uint()) << "seed " << seed << ", statement " << statement;
+      literal.readln();
+      ASSERT_EQ(INOUTRES, literal.result) << "seed " << seed << ", statement " << statement;
+      INOUTRES = 0;
+      literal.result = 0;
+      ++statement;
+    }
+  }
+}
+
 }  // namespace
