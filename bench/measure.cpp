@@ -1,4 +1,5 @@
 // measure RUNS -- COMMAND [ARGS...]
+// measure --pairs RUNS -- COMMAND [ARGS...] --vs BASELINE [ARGS...]
 //
 // Runs COMMAND once untimed (to warm the caches), then RUNS more times, one
 // after the other, in the current directory, and prints one line:
@@ -8,6 +9,16 @@
 // MEDIAN_MS is the median wall-clock time of the timed runs in milliseconds
 // (from fork to the end of wait4, three decimals); PEAK_RSS_KIB is the largest
 // resident set size that any timed run reached (ru_maxrss), in KiB.
+//
+// With --pairs, COMMAND and BASELINE each run once untimed, then in turn
+// RUNS times each (COMMAND, BASELINE, COMMAND, ...), so that a change in the
+// machine's load touches both alike, and the line is
+//
+//   MEDIAN_MS BASELINE_MEDIAN_MS MEDIAN_RATIO CPU_MEDIAN_RATIO PEAK_RSS_KIB BASELINE_PEAK_RSS_KIB
+//
+// where MEDIAN_RATIO is the median of the pairs' wall-clock ratios
+// COMMAND / BASELINE and CPU_MEDIAN_RATIO the same for processor time (user
+// and system, from wait4).
 //
 // Each run gets /dev/null as standard input and standard output; its standard
 // error passes through. A run that does not exit with status 0 stops the
@@ -30,6 +41,7 @@ namespace {
 
 struct Run {
   double milliseconds;
+  double cpu_milliseconds;
   long peak_rss_kib;
 };
 
@@ -64,6 +76,8 @@ bool RunOnce(char** command, int number, Run* run) {
     }
   }
   run->milliseconds = Now() - start;
+  run->cpu_milliseconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
   run->peak_rss_kib = usage.ru_maxrss;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
   if (WIFEXITED(status)) {
@@ -74,34 +88,79 @@ bool RunOnce(char** command, int number, Run* run) {
   return false;
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+[[noreturn]] void Usage() {
+  std::fprintf(stderr,
+               "usage: measure RUNS -- COMMAND [ARGS...]\n"
+               "       measure --pairs RUNS -- COMMAND [ARGS...] --vs BASELINE [ARGS...]\n");
+  std::exit(2);
+}
+
+long ParseRuns(const char* text) {
+  char* end = nullptr;
+  const long runs = std::strtol(text, &end, 10);
+  if (*end != '\0' || runs < 1 || runs > 100000) Usage();
+  return runs;
+}
+
+int Single(long runs, char** command) {
+  Run run;
+  if (!RunOnce(command, 0, &run)) return 1;  // warm-up, not counted
+  std::vector<double> times;
+  long peak = 0;
+  for (long i = 1; i <= runs; ++i) {
+    if (!RunOnce(command, static_cast<int>(i), &run)) return 1;
+    times.push_back(run.milliseconds);
+    peak = std::max(peak, run.peak_rss_kib);
+  }
+  std::printf("%.3f %ld\n", Median(times), peak);
+  return 0;
+}
+
+int Pairs(long runs, char** command, char** baseline) {
+  Run run;
+  Run base;
+  if (!RunOnce(command, 0, &run) || !RunOnce(baseline, 0, &base)) return 1;  // warm-ups
+  std::vector<double> times, base_times, ratios, cpu_ratios;
+  long peak = 0;
+  long base_peak = 0;
+  for (long i = 1; i <= runs; ++i) {
+    if (!RunOnce(command, static_cast<int>(i), &run) || !RunOnce(baseline, static_cast<int>(i), &base)) return 1;
+    times.push_back(run.milliseconds);
+    base_times.push_back(base.milliseconds);
+    ratios.push_back(run.milliseconds / base.milliseconds);
+    if (base.cpu_milliseconds > 0) cpu_ratios.push_back(run.cpu_milliseconds / base.cpu_milliseconds);
+    peak = std::max(peak, run.peak_rss_kib);
+    base_peak = std::max(base_peak, base.peak_rss_kib);
+  }
+  std::printf("%.3f %.3f %.3f %.3f %ld %ld\n", Median(times), Median(base_times), Median(ratios),
+              cpu_ratios.empty() ? 0.0 : Median(cpu_ratios), peak, base_peak);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  char* end = nullptr;
-  const long runs = argc >= 4 ? std::strtol(argv[1], &end, 10) : 0;
-  if (argc < 4 || *end != '\0' || runs < 1 || runs > 100000 || std::strcmp(argv[2], "--") != 0) {
-    std::fprintf(stderr, "usage: measure RUNS -- COMMAND [ARGS...]\n");
-    return 2;
+  if (argc >= 2 && std::strcmp(argv[1], "--pairs") == 0) {
+    if (argc < 7 || std::strcmp(argv[3], "--") != 0) Usage();
+    const long runs = ParseRuns(argv[2]);
+    char** command = argv + 4;
+    char** baseline = nullptr;
+    for (char** at = command; *at != nullptr; ++at) {
+      if (std::strcmp(*at, "--vs") == 0) {
+        *at = nullptr;  // ends COMMAND's arguments
+        baseline = at + 1;
+        break;
+      }
+    }
+    if (baseline == nullptr || *baseline == nullptr || *command == nullptr) Usage();
+    return Pairs(runs, command, baseline);
   }
-  char** command = argv + 3;
-
-  Run run;
-  if (!RunOnce(command, 0, &run)) return 1;  // warm-up, not counted
-  std::vector<Run> timed;
-  for (long i = 1; i <= runs; ++i) {
-    if (!RunOnce(command, static_cast<int>(i), &run)) return 1;
-    timed.push_back(run);
-  }
-
-  std::vector<double> times;
-  long peak = 0;
-  for (const Run& each : timed) {
-    times.push_back(each.milliseconds);
-    peak = std::max(peak, each.peak_rss_kib);
-  }
-  std::sort(times.begin(), times.end());
-  const std::size_t middle = times.size() / 2;
-  const double median = times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
-  std::printf("%.3f %ld\n", median, peak);
-  return 0;
+  if (argc < 4 || std::strcmp(argv[2], "--") != 0) Usage();
+  return Single(ParseRuns(argv[1]), argv + 3);
 }

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Times both programs against the plain read-and-parse loop on the largest
+# inputs: solution on maxrand, tambril on wrapworst.
+#
+# usage: bench/bench_floor.sh [BUILD_DIR]      (default: build)
+#
+# The yardstick and the inputs come from the shared benchmark folder beside
+# the checkout ($SHARED_BENCH, default ../shared/bench): its floor.c, built
+# here with `cc -O2` in a temporary directory (never copied into the
+# project), reads the file in 1 MiB blocks and parses every integer; its
+# gen.py writes the inputs (seed $SEED, default 1). Each program runs in a
+# directory holding its input, alternating with the floor on the same file
+# ($RUNS pairs, default 21, after one untimed run of each). Prints the
+# medians, the median of the pairs' ratios program/floor (wall clock, and
+# processor time), and the program's peak resident memory, against the
+# targets: ratio at most 1.2, peak under 6 MiB for solution and under 2 MiB
+# for tambril. Builds nothing in the project: BUILD_DIR must hold a Release
+# build with solution, tambril and measure.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-build}" && pwd)
+shared=${SHARED_BENCH:-$here/../../shared/bench}
+seed=${SEED:-1}
+runs=${RUNS:-21}
+
+measure=$build/bench/measure
+for need in "$build/solution/solution" "$build/tambril/tambril" "$measure"; do
+  if [ ! -x "$need" ]; then
+    echo "bench_floor: $need is missing; build it first" >&2
+    exit 1
+  fi
+done
+for need in "$shared/floor.c" "$shared/gen.py"; do
+  if [ ! -f "$need" ]; then
+    echo "bench_floor: $need is missing; set SHARED_BENCH to the shared benchmark folder" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cc -O2 -o "$work/floor" "$shared/floor.c"
+mkdir "$work/maxrand" "$work/wrapworst"
+python3 "$shared/gen.py" maxrand --seed "$seed" -o "$work/maxrand/tambril.dat"
+python3 "$shared/gen.py" wrapworst --seed "$seed" -o "$work/wrapworst/TAMBRIL.DAT"
+
+# One program on one input: its answer, then the paired figures.
+compare() {
+  local program=$1 input=$2 file=$3 answer_file=$4 peak_target=$5
+  local name answer
+  name=$(basename "$program")
+  cd "$work/$input"
+  "$program"
+  answer=$(tr -d '\r\n' < "$answer_file")
+  read -r time floor_time ratio cpu_ratio peak floor_peak < <("$measure" --pairs "$runs" -- "$program" --vs "$work/floor" "$file")
+  awk -v name="$name" -v input="$input" -v answer="$answer" -v size="$(wc -c < "$file")" -v t="$time" \
+      -v f="$floor_time" -v r="$ratio" -v c="$cpu_ratio" -v p="$peak" -v fp="$floor_peak" -v pt="$peak_target" '
+  BEGIN {
+    printf "%s on %s (%d bytes), answer %s\n", name, input, size, answer
+    printf "  %-8s median %8.3f ms   peak RSS %6.2f MiB\n", name, t, p / 1024
+    printf "  %-8s median %8.3f ms   peak RSS %6.2f MiB\n", "floor", f, fp / 1024
+    printf "  %s/floor: %.2f wall clock, %.2f processor time (median of pairs; target: at most 1.2) %s\n",
+      name, r, c, r <= 1.2 ? "met" : "MISSED"
+    printf "  %s peak RSS: %.2f MiB (target: under %d MiB) %s\n", name, p / 1024, pt, p / 1024 < pt ? "met" : "MISSED"
+  }'
+}
+
+echo "seed $seed; $runs pairs each, after one untimed run of each"
+compare "$build/solution/solution" maxrand tambril.dat tambril.sol 6
+compare "$build/tambril/tambril" wrapworst TAMBRIL.DAT TAMBRIL.SOL 2
