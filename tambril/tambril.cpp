@@ -242,8 +242,10 @@ void finish_spreading() {
       while (frontier != 0) {
         const unsigned v = w * 64 + static_cast<unsigned>(std::countr_zero(frontier));
         frontier &= frontier - 1;
-        const std::uint64_t* row = A.row(v);
-        for (unsigned k = 0; k < kRowWords; ++k) next.word[k] |= row[k];
+        for (std::uint32_t words = A.used_words(v); words != 0; words &= words - 1) {
+          const unsigned k = static_cast<unsigned>(std::countr_zero(words));
+          next.word[k] |= A.word(v, k);
+        }
       }
     }
     for (unsigned k = 0; k < kRowWords; ++k) {
@@ -320,9 +322,9 @@ void write_answer() {
 
 // A's rows hold no diagonal entries, so J = I never matches.
 [[gnu::nothrow]] bool FOUND(std::uint16_t I) {
-  const std::uint64_t* row = A.row(I);
-  for (unsigned k = 0; k < kRowWords; ++k) {
-    if ((row[k] & y_ones.word[k]) != 0) return true;
+  for (std::uint32_t words = A.used_words(I); words != 0; words &= words - 1) {
+    const unsigned k = static_cast<unsigned>(std::countr_zero(words));
+    if ((A.word(I, k) & y_ones.word[k]) != 0) return true;
   }
   return false;
 }

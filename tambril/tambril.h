@@ -18,12 +18,23 @@ constexpr unsigned kMaxVertices = 2000;
 // 64-bit words of one matrix row or vertex set: bit v stands for vertex v.
 constexpr unsigned kRowWords = (kMaxVertices + 1 + 63) / 64;
 
-// The adjacency matrix, rows and columns 1..2000, one bit per entry.
+// The adjacency matrix, rows and columns 1..2000, one bit per entry. The first
+// write to a page, and even the first read of one, costs a page fault, so the
+// matrix is laid out to touch few pages where rows have their neighbours
+// among few columns (a path, a dense block): word k of every row lies in
+// plane k, and a row's words are kMaxVertices apart; USED tells which words
+// of a row have ever been written, and only those are read.
 struct TA1 {
-  std::uint64_t ROW[kMaxVertices][kRowWords];
+  std::uint64_t PLANE[kRowWords][kMaxVertices];
+  std::uint32_t USED[kMaxVertices];  // bit k: word k of the row was written
+  static_assert(kRowWords <= 32);
 
-  const std::uint64_t* row(unsigned i) const { return ROW[i - 1]; }
-  void set(unsigned i, unsigned j) { ROW[i - 1][j / 64] |= std::uint64_t{1} << (j % 64); }
+  std::uint64_t word(unsigned i, unsigned k) const { return PLANE[k][i - 1]; }
+  std::uint32_t used_words(unsigned i) const { return USED[i - 1]; }
+  void set(unsigned i, unsigned j) {
+    PLANE[j / 64][i - 1] |= std::uint64_t{1} << (j % 64);
+    USED[i - 1] |= std::uint32_t{1} << (j / 64);
+  }
 };
 
 // One byte per vertex, 1..2000.
