@@ -143,8 +143,8 @@ void load_task() {
     constexpr int kBatch = 128;
     std::uint16_t ends_i[kBatch];
     std::uint16_t ends_j[kBatch];
-    const int plain = READ_PLAIN_PAIR_LINES(F, static_cast<int>(std::min<std::int64_t>(kBatch, M - c + 1)),
-                                            kMaxVertices, ends_i, ends_j);
+    const int wanted = static_cast<int>(std::min<std::int64_t>(kBatch, M - c + 1));
+    const int plain = READ_PLAIN_PAIR_LINES(F, wanted, kMaxVertices, ends_i, ends_j);
     if (plain > 0) {
       for (int k = 0; k < plain; ++k) {
         if (ends_i[k] != ends_j[k]) {
@@ -156,7 +156,8 @@ void load_task() {
       C = static_cast<std::int32_t>(c - 1);
       I = ends_i[plain - 1];
       J = ends_j[plain - 1];
-      continue;
+      // Fewer than wanted: the next line is one for the statements below.
+      if (plain == wanted) continue;
     }
 
     C = static_cast<std::int32_t>(c);

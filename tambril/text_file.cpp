@@ -344,6 +344,9 @@ std::uint64_t two_small_values(const Window& w, int a, int a_digits, int b, int 
     }
     if (start == 0) break;
     f.BUFPOS += start;
+    // A window that reached BUFEND has shown every line left: the next one
+    // has no LF in the buffer, or did not qualify.
+    if (w.count < Window::kSize) break;
   }
   return taken;
 }
