@@ -232,7 +232,6 @@ struct Window {
   std::uint64_t digits;     // '0' to '9'
   std::uint64_t plain;      // digits, and separators: code 32 or below except 26
   std::uint64_t lf;
-  std::uint64_t cr;
   // Near the end of the buffer its characters are copied, so that reading
   // 64 of them, and 4 from a number's first, never goes past it.
   alignas(16) unsigned char copy[kSize + 4];
@@ -249,7 +248,6 @@ void fill_window(const TEXT& f, Window& w) {
   std::uint64_t digits = 0;
   std::uint64_t plain = 0;
   std::uint64_t lf = 0;
-  std::uint64_t cr = 0;
 #if defined(__SSE2__)
   // Signed byte compares: moved down by 128 and the first code of a range,
   // the range's characters are the smallest values of all.
@@ -266,7 +264,6 @@ void fill_window(const TEXT& f, Window& w) {
     digits |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(is_digit))} << shift;
     plain |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is_digit, is_separator)))} << shift;
     lf |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8('\n'))))} << shift;
-    cr |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8('\r'))))} << shift;
   }
 #else
   for (int i = 0; i < Window::kSize; ++i) {
@@ -275,14 +272,12 @@ void fill_window(const TEXT& f, Window& w) {
     digits |= std::uint64_t{digit} << i;
     plain |= std::uint64_t{digit || (c <= 32 && c != kCtrlZ)} << i;
     lf |= std::uint64_t{c == '\n'} << i;
-    cr |= std::uint64_t{c == '\r'} << i;
   }
 #endif
   const std::uint64_t taken = w.count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << w.count) - 1;
   w.digits = digits & taken;
   w.plain = plain & taken;
   w.lf = lf & taken;
-  w.cr = cr & taken;
 }
 
 // The values of two numbers of 1 to 4 digits at characters `a` and `b` of the
@@ -321,7 +316,7 @@ std::uint64_t two_small_values(const Window& w, int a, int a_digits, int b, int 
     while (taken < max && lfs != 0) {
       const int lf_at = std::countr_zero(lfs);
       lfs &= lfs - 1;
-      const int end = lf_at > 0 && ((w.cr >> (lf_at - 1)) & 1) != 0 ? lf_at - 1 : lf_at;  // CR LF: the CR
+      const int end = lf_at > 0 && w.at[lf_at - 1] == '\r' ? lf_at - 1 : lf_at;  // CR LF: the CR
       const std::uint64_t before_end = (std::uint64_t{1} << end) - 1;
       const std::uint64_t line = before_end >> start << start;
       if ((~w.plain & line) != 0) break;
