@@ -1,0 +1,296 @@
+"""The check-tests document as one self-contained HTML page.
+
+render(document) -> str takes the document that --json writes (rows, summary,
+coverage, each row with its features and its explain document) and returns a
+page that loads nothing: inline CSS and SVG, no scripts. It shows the gaps in
+words, the coverage matrix (tests by features, gap columns in red), the table
+as the text table shows it (rows with problems in amber) and one chart of the
+marked count per step for each valid input. Every text taken from the
+document is escaped; a key that is missing shows as "-", never as a fault.
+"""
+
+from html import escape
+
+from . import step_chart
+
+MARK = "#1b7f4b"          # a test has the feature
+GAP = "#c8102e"           # a feature that no test has
+GAP_TINT = "#fbdde2"      # the cells of a gap column
+PROBLEM = "#ffe1a8"       # a row with a problem
+PROBLEM_EDGE = "#e07b00"
+
+STYLE = f"""
+body {{ font: 13px/1.35 sans-serif; color: #222; margin: 16px; background: #fff; }}
+h1 {{ font-size: 20px; margin: 0 0 4px; }}
+h2 {{ font-size: 16px; margin: 22px 0 8px; }}
+a {{ color: inherit; }}
+nav a {{ margin-right: 12px; }}
+.summary {{ margin: 4px 0 10px; }}
+.gaps {{ border-left: 6px solid {GAP}; padding: 4px 10px; margin: 8px 0; background: #fff6f7; }}
+.gaps h3 {{ color: {GAP}; font-size: 14px; margin: 2px 0 4px; }}
+.gaps ul {{ margin: 0; padding-left: 18px; columns: 2; }}
+.none {{ color: #555; font-style: italic; }}
+table {{ border-collapse: collapse; }}
+th {{ background: #eef0f3; position: sticky; top: 0; z-index: 1; }}
+.rows td, .rows th {{ padding: 2px 8px; border-bottom: 1px solid #dde; text-align: left; white-space: nowrap; }}
+.rows td.num {{ text-align: right; font-variant-numeric: tabular-nums; }}
+tr.problem td {{ background: {PROBLEM}; }}
+tr.problem td:first-child {{ box-shadow: inset 5px 0 {PROBLEM_EDGE}; padding-left: 10px; }}
+.bad {{ font-weight: bold; color: #a4000f; }}
+.matrix td, .matrix th {{ border: 1px solid #e3e5e8; padding: 0; }}
+.matrix th.feature {{ vertical-align: bottom; width: 20px; min-width: 20px; padding: 2px 0; }}
+.matrix th.feature a {{ text-decoration: none; }}
+.matrix th.feature .label {{ writing-mode: vertical-rl; transform: rotate(180deg); white-space: nowrap;
+  margin: 0 auto; font-weight: normal; }}
+.matrix th.feature .count {{ display: block; font-size: 10px; text-align: center; }}
+.matrix th.gap {{ background: {GAP}; color: #fff; }}
+.matrix th.gap .count {{ font-weight: bold; }}
+.matrix td.gap {{ background: {GAP_TINT}; }}
+.matrix th.group {{ position: static; font-size: 11px; padding: 2px 4px; border-bottom: 2px solid #888; }}
+.matrix .first {{ border-left: 2px solid #888; }}
+.matrix td.name {{ padding: 0 8px 0 4px; white-space: nowrap; text-align: left; }}
+.matrix tr.problem td.name {{ background: {PROBLEM}; }}
+.matrix td.cell {{ height: 16px; text-align: center; }}
+.matrix td.cell a {{ display: block; width: 12px; height: 12px; margin: 0 auto; background: {MARK}; }}
+.features {{ columns: 3 320px; margin: 0; }}
+.features div {{ break-inside: avoid; margin-bottom: 4px; }}
+.features dt {{ font-weight: bold; }}
+.features dt.gap {{ color: {GAP}; }}
+.features dd {{ margin: 0 0 0 16px; }}
+.charts {{ display: grid; grid-template-columns: repeat(auto-fill, 292px); gap: 8px; }}
+.chart {{ border: 1px solid #dde; padding: 4px; }}
+.chart.problem {{ border-color: {PROBLEM_EDGE}; }}
+.chart h3 {{ font-size: 12px; font-weight: normal; margin: 0 0 2px; white-space: nowrap; overflow: hidden;
+  text-overflow: ellipsis; }}
+.chart p {{ margin: 2px 0; }}
+"""
+
+
+def text(value):
+    """A text from the document for the page: escaped, control characters
+    shown as escapes, None as "-"."""
+    if value is None:
+        return "-"
+    shown = "".join(c if c.isprintable() or c == " " else c.encode("unicode_escape").decode("ascii")
+                    for c in str(value))
+    return escape(shown, quote=True)
+
+
+def seconds_text(value):
+    return f"{value:.3f}s" if isinstance(value, (int, float)) else "-"
+
+
+def memory_text(kib):
+    return f"{kib / 1024:.1f}M" if isinstance(kib, (int, float)) else "-"
+
+
+def part(row, name):
+    """A row's solution, tambril or expected part, an empty one when absent."""
+    value = row.get(name)
+    return value if isinstance(value, dict) else {}
+
+
+def is_valid(row):
+    return part(row, "solution").get("verdict") == "answer"
+
+
+def feature_list(document):
+    coverage = document.get("coverage") or {}
+    return [feature for feature in coverage.get("features") or [] if isinstance(feature, dict)]
+
+
+def is_gap(feature):
+    return not feature.get("tests")
+
+
+def row_target(index, row):
+    """Where a link to a row goes: its chart when it has one, else its table row."""
+    return f"#chart-{index}" if is_valid(row) else f"#row-{index}"
+
+
+# ---------------------------------------------------------------- header and gaps
+
+def summary_text(summary, rows, gaps):
+    if not isinstance(summary, dict):
+        summary = {}
+    figure = lambda key, fallback: summary.get(key, fallback)
+    parts = [f"{figure('inputs', len(rows))} inputs",
+             f"{figure('valid', '-')} valid",
+             f"{figure('invalid', '-')} invalid",
+             f"{figure('problems', '-')} with problems",
+             f"{len(gaps)} gaps"]
+    return text(", ".join(str(p) for p in parts))
+
+
+def gap_section(features):
+    gaps = [(index, feature) for index, feature in enumerate(features) if is_gap(feature)]
+    if not features:
+        return '<div class="gaps"><p class="none">This document holds no coverage.</p></div>'
+    if not gaps:
+        return '<div class="gaps"><h3>No gaps</h3><p>Every feature is reached by some test.</p></div>'
+    items = "".join(f'<li><a href="#feature-{index}">{text(feature.get("gap") or feature.get("label"))}</a></li>'
+                    for index, feature in gaps)
+    return f'<div class="gaps" id="gaps"><h3>{len(gaps)} gaps</h3><ul>{items}</ul></div>'
+
+
+# ---------------------------------------------------------------- coverage matrix
+
+def groups_of(features):
+    """(group, number of consecutive features in it) in feature order."""
+    groups = []
+    for feature in features:
+        group = feature.get("group")
+        if groups and groups[-1][0] == group:
+            groups[-1][1] += 1
+        else:
+            groups.append([group, 1])
+    return groups
+
+
+def group_starts(features):
+    """The indexes of the features that open a group (drawn with a rule before them)."""
+    return {index for index, feature in enumerate(features)
+            if index == 0 or feature.get("group") != features[index - 1].get("group")}
+
+
+def matrix(rows, features):
+    if not features:
+        return ""
+    starts = group_starts(features)
+    head = ['<tr><th class="group"></th>']
+    head += [f'<th class="group first" colspan="{count}">{text(group)}</th>' for group, count in groups_of(features)]
+    head.append('</tr><tr><th>test</th>')
+    for index, feature in enumerate(features):
+        gap = is_gap(feature)
+        classes = "feature" + (" gap" if gap else "") + (" first" if index in starts else "")
+        count = "gap" if gap else str(len(feature.get("tests") or []))
+        head.append(f'<th class="{classes}" title="{text(feature.get("label"))}">'
+                    f'<a href="#feature-{index}"><span class="label">{text(feature.get("label"))}</span>'
+                    f'<span class="count">{count}</span></a></th>')
+    head.append("</tr>")
+
+    body = []
+    for row_index, row in enumerate(rows):
+        has = set(row.get("features") or [])
+        problem = ' class="problem"' if row.get("problem") else ""
+        cells = [f'<tr{problem}><td class="name"><a href="#row-{row_index}">{text(row.get("file"))}</a></td>']
+        for index, feature in enumerate(features):
+            classes = "cell" + (" gap" if is_gap(feature) else "") + (" first" if index in starts else "")
+            mark = ""
+            if feature.get("id") in has:
+                mark = (f'<a href="{row_target(row_index, row)}" '
+                        f'title="{text(row.get("file"))}: {text(feature.get("label"))}"></a>')
+            cells.append(f'<td class="{classes}">{mark}</td>')
+        body.append("".join(cells) + "</tr>")
+    return f'<table class="matrix"><thead>{"".join(head)}</thead><tbody>{"".join(body)}</tbody></table>'
+
+
+def feature_details(rows, features):
+    """Every feature in words with the tests that have it, linked to their rows."""
+    index_of = {}
+    for index, row in enumerate(rows):
+        index_of.setdefault(row.get("file"), index)
+    items = []
+    for index, feature in enumerate(features):
+        tests = feature.get("tests") or []
+        if not tests:
+            items.append(f'<div id="feature-{index}"><dt class="gap">{text(feature.get("label"))}: gap</dt>'
+                         f'<dd>{text(feature.get("gap"))}</dd></div>')
+            continue
+        links = ", ".join(f'<a href="#row-{index_of[name]}">{text(name)}</a>' if name in index_of else text(name)
+                          for name in tests)
+        items.append(f'<div id="feature-{index}"><dt>{text(feature.get("label"))} '
+                     f'<span class="none">({text(feature.get("group"))}, {len(tests)})</span></dt>'
+                     f'<dd>{links}</dd></div>')
+    return f'<dl class="features">{"".join(items)}</dl>' if items else ""
+
+
+# ---------------------------------------------------------------- table
+
+def table(rows):
+    if not rows:
+        return '<p class="none">No inputs.</p>'
+    head = ("file", "solution", "expected", "tambril", "agreement",
+            "solution time", "memory", "tambril time", "memory")
+    lines = ["<tr>" + "".join(f"<th>{name}</th>" for name in head) + "</tr>"]
+    for index, row in enumerate(rows):
+        solution, expected, tambril = part(row, "solution"), part(row, "expected"), part(row, "tambril")
+        agreement = row.get("agreement")
+        bad = lambda flag: ' class="bad"' if flag else ""
+        name = text(row.get("file"))
+        if is_valid(row):
+            name = f'<a href="#chart-{index}">{name}</a>'
+        cells = [
+            f"<td>{name}</td>",
+            f"<td{bad(solution.get('verdict') != 'answer')}>{text(solution.get('text'))}</td>",
+            f"<td{bad(expected.get('status') not in ('match', 'none', None))}>{text(expected.get('text'))}</td>",
+            f"<td{bad(tambril.get('verdict') != 'answer')}>{text(tambril.get('text'))}</td>",
+            f"<td{bad(agreement == 'DIFFER')}>{text(agreement)}</td>",
+            f'<td class="num">{seconds_text(solution.get("seconds"))}</td>',
+            f'<td class="num">{memory_text(solution.get("max_rss_kib"))}</td>',
+            f'<td class="num">{seconds_text(tambril.get("seconds"))}</td>',
+            f'<td class="num">{memory_text(tambril.get("max_rss_kib"))}</td>',
+        ]
+        problem = ' class="problem"' if row.get("problem") else ""
+        lines.append(f'<tr id="row-{index}"{problem}>' + "".join(cells) + "</tr>")
+    return f'<table class="rows">{"".join(lines)}</table>'
+
+
+# ---------------------------------------------------------------- charts
+
+def chart_card(index, row):
+    explain = row.get("explain") if isinstance(row.get("explain"), dict) else {}
+    steps = explain.get("steps") if isinstance(explain.get("steps"), dict) else None
+    loop = (explain.get("tambril") or {}).get("loop") if isinstance(explain.get("tambril"), dict) else None
+    answer = part(row, "solution").get("answer")
+    name = text(row.get("file"))
+    tambril = part(row, "tambril")
+    answers = f"answer {text(answer)}"
+    if tambril.get("verdict") == "answer" and tambril.get("answer") != answer:
+        answers += f", tambril {text(tambril.get('answer'))} ({text(row.get('agreement'))})"
+    title = f'<h3 title="{name}"><a href="#row-{index}">{name}</a>: {answers}</h3>'
+    problem = " problem" if row.get("problem") else ""
+    if not explain:
+        body = '<p class="none">No explain document for this input.</p>'
+    elif not steps or not isinstance(steps.get("counts"), list) or not steps["counts"]:
+        body = f'<p class="none">No step counts: tambril {text(tambril.get("text"))}.</p>'
+    else:
+        body = step_chart.render(steps, loop if isinstance(loop, dict) else None, answer,
+                                 f"marked count per step of {row.get('file')}")
+    return f'<div class="chart{problem}" id="chart-{index}">{title}{body}</div>'
+
+
+def charts(rows):
+    cards = [chart_card(index, row) for index, row in enumerate(rows) if is_valid(row)]
+    if not cards:
+        return '<p class="none">No valid inputs, so no charts.</p>'
+    return f'<div class="charts">{"".join(cards)}</div>'
+
+
+# ---------------------------------------------------------------- page
+
+def render(document):
+    """The whole page for a check-tests document."""
+    rows = [row for row in document.get("inputs") or [] if isinstance(row, dict)]
+    features = feature_list(document)
+    gaps = [feature for feature in features if is_gap(feature)]
+    return "".join([
+        '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8">',
+        '<meta name="viewport" content="width=device-width, initial-scale=1">',
+        "<title>check-tests report</title>",
+        f"<style>{STYLE}</style></head><body>",
+        "<h1>check-tests report</h1>",
+        f'<p class="summary">{summary_text(document.get("summary"), rows, gaps)}</p>',
+        '<nav><a href="#coverage">coverage</a><a href="#tests">tests</a><a href="#charts">charts</a>'
+        '<a href="#features">features</a></nav>',
+        '<h2 id="coverage">Coverage</h2>',
+        gap_section(features),
+        matrix(rows, features),
+        '<h2 id="tests">Tests</h2>',
+        table(rows),
+        '<h2 id="charts">Marked count per step</h2>',
+        charts(rows),
+        '<h2 id="features">Features and their tests</h2>' if features else "",
+        feature_details(rows, features),
+        "</body></html>\n",
+    ])
