@@ -99,10 +99,11 @@ make_archive() {
   for program in solution tambril; do
     # A build directory of the other form would pass unnoticed until a
     # Windows user ran it.
-    format=$("$triple-objdump" -f "$build/$program/$program.exe" | sed -n 's/.*file format //p')
+    format=$("$triple-objdump" -f "$build/$program/$program.exe" 2>&1 | sed -n 's/.*file format //p' || true)
     case $bits:$format in
       32:pei-i386|64:pei-x86-64) ;;
-      *) echo "windows-archives: $build/$program/$program.exe is '$format', not a win$bits program" >&2
+      *) echo "windows-archives: $build/$program/$program.exe is not a win$bits program" \
+           "($triple-objdump: ${format:-missing or not recognized})" >&2
          exit 1 ;;
     esac
     cp "$build/$program/$program.exe" "$folder/"
@@ -115,13 +116,17 @@ make_archive() {
   chmod 0755 "$folder" "$folder"/*.exe
   chmod 0644 "$folder"/*.txt
   touch -h -d "@$SOURCE_DATE_EPOCH" "$folder" "$folder"/*
-  rm -f "$output/$name.zip"
   # -X: no uid, gid or extra time fields; zip stores local time, so UTC.
-  (cd "$work" && TZ=UTC zip -q -X "$output/$name.zip" "$name/" \
+  (cd "$work" && TZ=UTC zip -q -X "$work/archives/$name.zip" "$name/" \
     "$name/README.txt" "$name/LICENSE.txt" \
     "$name/solution.exe" "$name/solution.txt" "$name/tambril.exe" "$name/tambril.txt")
-  echo "$output/$name.zip"
 }
 
+# Both made before either lands in OUTDIR: a failure leaves OUTDIR as it was.
+mkdir "$work/archives"
 make_archive 32 i686-w64-mingw32 mingw-w64-i686.cmake "$build32"
 make_archive 64 x86_64-w64-mingw32 mingw-w64-x86_64.cmake "$build64"
+for archive in "$work"/archives/*.zip; do
+  mv -f "$archive" "$output/"
+  echo "$output/$(basename "$archive")"
+done
