@@ -22,10 +22,30 @@ class Image:
     def pixel(self, x, y):
         return tuple(self.rows[y][3 * x:3 * x + 3])
 
-    def crop_ppm(self, left, top, right, bottom):
-        """The part [left, right) x [top, bottom) as a binary PPM file's bytes."""
-        rows = [self.rows[y][3 * left:3 * right] for y in range(top, bottom)]
-        return f"P6 {right - left} {bottom - top} 255\n".encode() + b"".join(rows)
+    def content_box(self):
+        """(left, top, right, bottom) around every pixel that is not white, the
+        right and bottom edges excluded; the whole image when all is white."""
+        left, right, top, bottom = self.width, 0, None, 0
+        for y, row in enumerate(self.rows):
+            stripped = row.strip(b"\xff")
+            if not stripped:
+                continue
+            top = y if top is None else top
+            bottom = y + 1
+            left = min(left, (len(row) - len(row.lstrip(b"\xff"))) // 3)
+            right = max(right, (len(row.rstrip(b"\xff")) + 2) // 3)
+        return (0, 0, self.width, self.height) if top is None else (left, top, right, bottom)
+
+    def crop_ppm(self, left, top, right, bottom, scale=1):
+        """The part [left, right) x [top, bottom) as a binary PPM file's bytes,
+        each pixel repeated `scale` times across and down."""
+        rows = []
+        for y in range(top, bottom):
+            row = self.rows[y][3 * left:3 * right]
+            if scale > 1:
+                row = b"".join(row[x:x + 3] * scale for x in range(0, len(row), 3))
+            rows += [row] * scale
+        return f"P6 {(right - left) * scale} {(bottom - top) * scale} 255\n".encode() + b"".join(rows)
 
 
 def read(path):
@@ -140,19 +160,22 @@ def hex_colour(text):
 
 def runs(image, colour):
     """Every horizontal run of exactly this colour: (y, first x, last x)."""
-    pattern = re.compile(b"(?:" + re.escape(hex_colour(colour)) + b")+")
+    needle = hex_colour(colour)
+    pattern = re.compile(b"(?:" + re.escape(needle) + b")+")
     found = []
     for y, row in enumerate(image.rows):
+        if needle not in row:   # most rows: a search in C instead of the matcher
+            continue
         for match in pattern.finditer(row):
             if match.start() % 3 == 0:
                 found.append((y, match.start() // 3, (match.end() - 1) // 3))
     return found
 
 
-def regions(image, colour):
-    """The connected areas of exactly this colour (runs that touch across rows
-    join), each as its bounding box (left, top, right, bottom) and pixel count,
-    in reading order."""
+def regions(all_runs):
+    """The connected areas of the runs of one colour (runs that touch across
+    rows join), each as its bounding box (left, top, right, bottom) and pixel
+    count, in reading order."""
     parent = []
 
     def root(index):
@@ -161,7 +184,6 @@ def regions(image, colour):
             index = parent[index]
         return index
 
-    all_runs = runs(image, colour)
     previous_row, current_row, current_y = [], [], None
     for index, (y, first, last) in enumerate(all_runs):
         parent.append(index)

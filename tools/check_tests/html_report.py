@@ -18,12 +18,14 @@ GAP = "#c8102e"           # a feature that no test has
 GAP_TINT = "#fbdde2"      # the cells of a gap column
 PROBLEM = "#ffe1a8"       # a row with a problem
 PROBLEM_EDGE = "#e07b00"
+CARD = "#b8c4d6"          # the frame of a chart
+RULE = "#d5d9e6"          # the line under each row of the table
 
 STYLE = f"""
 body {{ font: 13px/1.35 sans-serif; color: #222; margin: 16px; background: #fff; }}
 h1 {{ font-size: 20px; margin: 0 0 4px; }}
 h2 {{ font-size: 16px; margin: 22px 0 8px; }}
-a {{ color: inherit; }}
+a {{ color: #1a4f9c; text-decoration: none; }}
 nav a {{ margin-right: 12px; }}
 .summary {{ margin: 4px 0 10px; }}
 .gaps {{ border-left: 6px solid {GAP}; padding: 4px 10px; margin: 8px 0; background: #fff6f7; }}
@@ -32,10 +34,10 @@ nav a {{ margin-right: 12px; }}
 .none {{ color: #555; font-style: italic; }}
 table {{ border-collapse: collapse; }}
 th {{ background: #eef0f3; position: sticky; top: 0; z-index: 1; }}
-.rows td, .rows th {{ padding: 2px 8px; border-bottom: 1px solid #dde; text-align: left; white-space: nowrap; }}
+.rows td, .rows th {{ padding: 2px 8px; border-bottom: 1px solid {RULE}; text-align: left; white-space: nowrap; }}
 .rows td.num {{ text-align: right; font-variant-numeric: tabular-nums; }}
 tr.problem td {{ background: {PROBLEM}; }}
-tr.problem td:first-child {{ box-shadow: inset 5px 0 {PROBLEM_EDGE}; padding-left: 10px; }}
+.rows tr.problem td:first-child {{ box-shadow: inset 5px 0 {PROBLEM_EDGE}; padding-left: 10px; }}
 .bad {{ font-weight: bold; color: #a4000f; }}
 .matrix td, .matrix th {{ border: 1px solid #e3e5e8; padding: 0; }}
 .matrix th.feature {{ vertical-align: bottom; width: 20px; min-width: 20px; padding: 2px 0; }}
@@ -58,7 +60,7 @@ tr.problem td:first-child {{ box-shadow: inset 5px 0 {PROBLEM_EDGE}; padding-lef
 .features dt.gap {{ color: {GAP}; }}
 .features dd {{ margin: 0 0 0 16px; }}
 .charts {{ display: grid; grid-template-columns: repeat(auto-fill, 292px); gap: 8px; }}
-.chart {{ border: 1px solid #dde; padding: 4px; }}
+.chart {{ border: 1px solid {CARD}; padding: 4px; }}
 .chart.problem {{ border-color: {PROBLEM_EDGE}; }}
 .chart h3 {{ font-size: 12px; font-weight: normal; margin: 0 0 2px; white-space: nowrap; overflow: hidden;
   text-overflow: ellipsis; }}

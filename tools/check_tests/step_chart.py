@@ -10,7 +10,7 @@ it has.
 
 from html import escape
 
-WIDTH, HEIGHT = 280, 136
+WIDTH, HEIGHT = 280, 146
 LEFT, RIGHT, TOP, BOTTOM = 32, 272, 22, 104    # the plot area; the labels above and below it
 BREAK_WIDTH, TAIL_WIDTH = 52, 34                 # a wrapping run: the break, then the last steps
 TAIL_STEPS = 3                                   # the last steps drawn after the break
@@ -93,9 +93,10 @@ def render(steps, loop, answer, label):
         return LEFT + (settle_right - LEFT) * step / span
 
     def y_of(count):
-        return BOTTOM - (BOTTOM - TOP) * count / top_count
+        # Whole pixels, so that a level line is drawn crisp.
+        return round(BOTTOM - (BOTTOM - TOP) * count / top_count)
 
-    parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{WIDTH}" height="{HEIGHT}" '
+    parts = [f'<svg width="{WIDTH}" height="{HEIGHT}" '
              f'viewBox="0 0 {WIDTH} {HEIGHT}" role="img" aria-label="{escape(label)}">',
              f'<path d="M{LEFT} {TOP}V{BOTTOM}H{RIGHT}" fill="none" stroke="{COLOURS["axis"]}"/>',
              text(LEFT - 4, TOP + 4, str(top_count), "end"),
@@ -106,7 +107,7 @@ def render(steps, loop, answer, label):
     if isinstance(answer, int):
         level = y_of(answer)
         parts.append(f'<path d="M{LEFT} {number(level)}H{RIGHT}" stroke="{COLOURS["answer"]}" '
-                     f'stroke-width="1.5" stroke-dasharray="5 3" fill="none"/>')
+                     f'stroke-width="2" stroke-dasharray="5 3" fill="none" shape-rendering="crispEdges"/>')
         parts.append(text(LEFT, 11, f"answer {answer}", "start", COLOURS["answer"]))
 
     parts.append(polyline(settling_points(counts, x_of, y_of, settle_right - LEFT), COLOURS["line"]))
@@ -121,7 +122,8 @@ def render(steps, loop, answer, label):
     if step is not None and 0 <= step <= last_step:
         parts.append(f'<circle cx="{number(x_of(step))}" cy="{number(y_of(counts[step]))}" r="5" '
                      f'fill="none" stroke="{COLOURS["answer"]}" stroke-width="2.5"/>')
-    parts.append(text(LEFT, HEIGHT - 4, footer(steps, loop), "start", "#333"))
+    for line, words in enumerate(footer(steps, loop)):
+        parts.append(text(LEFT, HEIGHT - 16 + 12 * line, words))
     parts.append("</svg>")
     return "".join(parts)
 
@@ -152,12 +154,10 @@ def wrap_tail(steps, loop, settle_right, y_of):
 
 
 def footer(steps, loop):
-    """One line under the chart: how tambril's loop ends and which count wins."""
+    """Two lines under the chart: which count wins, and how tambril's loop ends."""
     winner = steps.get("winner")
-    won = f"{winner} count wins" if winner else "no winner"
-    if not loop:
-        return won
-    ends, last = loop.get("ends"), loop.get("steps")
-    if loop.get("wraps"):
-        return f"{won}; W wraps, ends after step {last}"
-    return f"{won}; {ends}, ends after step {last}"
+    lines = [f"the {winner} count wins" if winner else "no count wins"]
+    if loop:
+        how = "W wraps" if loop.get("wraps") else loop.get("ends")
+        lines.append(f"tambril: {how}, ends after step {loop.get('steps')}")
+    return lines

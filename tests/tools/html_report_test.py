@@ -1,0 +1,267 @@
+#!/usr/bin/env python3
+"""Checks the HTML page of check-tests: render() on documents made here (hostile
+file names escaped, nothing loaded from elsewhere, a row without explain, an
+empty set, long runs drawn small), then the page as a person sees it: Chromium
+renders it into a PNG whose pixels must show every mark of the coverage matrix
+in its place, each gap column, a bar on each problem row and a chart for each
+valid input (its line, its answer level and, for a run until W wraps, the
+break), and tesseract must read the file names and the gaps in it.
+
+  html_report_test.py BUILD_DIR SOURCE_DIR
+"""
+
+import os
+import re
+import shutil
+import sys
+import tempfile
+from html import escape
+
+build, source = (os.path.abspath(path) for path in sys.argv[1:3])
+sys.path.insert(0, os.path.join(source, "tools"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from check_tests import html_report, step_chart  # noqa: E402
+import page_screenshot  # noqa: E402
+import png_pixels  # noqa: E402
+import report_picture  # noqa: E402
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+# ---------------------------------------------------------------- a document made here
+
+HOSTILE = "<script>alert(1)</script> & co.dat"
+FEATURES = [  # id, group, label, gap text
+    ("n_1", "limits", "N = 1", "no test has N = 1"),
+    ("m_max", "limits", "M = 200000", "no test reaches M = 200000"),
+    ("odd_cycle", "structure", "odd cycle", "no test has an odd cycle"),
+    ("isolated_marked", "structure", "isolated marked vertex", "no test has an isolated marked vertex"),
+    ("even_wins", "answer", "even count wins", "no test where the even count wins"),
+    ("initial_wins", "answer", "initial count wins", "no test where only the initial count wins"),
+    ("wraps", "tambril loop", "runs until W wraps", "no test where tambril runs until W wraps"),
+    ("sum_passes", "tambril loop", "total passes 65535", "no test where tambril's total passes 65535"),
+    ("line_74", "invalid: solution", "breaks line 74", "no invalid test breaks line 74"),
+    ("error_201", "tambril errors", "error 201", "no test ends in tambril error 201"),
+]
+
+
+def explain(counts=None, answer=None, loop=None, winner="even", settle=(None, None), even=None, odd=None):
+    steps = None
+    if counts is not None:
+        steps = {"counts": counts, "even_settles_at": settle[0], "odd_settles_at": settle[1], "period": 2,
+                 "initial": counts[0], "even": even, "odd": odd, "winner": winner, "tied": [winner],
+                 "known_difference": False}
+    return {"both_answer": counts is not None, "solution": {"verdict": "answer", "answer": answer, "rule": None},
+            "tambril": {"verdict": "answer", "answer": answer, "loop": loop}, "graph": None, "steps": steps}
+
+
+def row(name, solution, tambril, agreement, features, explained, problem=False, expected=None):
+    verdict = "answer" if isinstance(solution, int) else "rejected"
+    return {"file": name, "features": features, "explain": explained, "agreement": agreement, "problem": problem,
+            "solution": {"verdict": verdict, "answer": solution if verdict == "answer" else None,
+                         "text": str(solution), "seconds": 0.0123, "max_rss_kib": 5300},
+            "tambril": {"verdict": "answer" if isinstance(tambril, int) else "error",
+                        "answer": tambril if isinstance(tambril, int) else None,
+                        "text": str(tambril), "seconds": 0.02, "max_rss_kib": 1100},
+            "expected": expected or {"status": "none", "text": "-"}}
+
+
+def document(rows, features=FEATURES):
+    coverage = [{"id": fid, "group": group, "label": label, "gap": gap,
+                 "tests": [r["file"] for r in rows if fid in r["features"]]} for fid, group, label, gap in features]
+    return {"inputs": rows,
+            "summary": {"inputs": len(rows), "valid": sum(r["solution"]["verdict"] == "answer" for r in rows),
+                        "invalid": sum(r["solution"]["verdict"] != "answer" for r in rows),
+                        "problems": sum(r["problem"] for r in rows)},
+            "coverage": {"features": coverage, "gaps": [c["gap"] for c in coverage if not c["tests"]]}}
+
+
+FIXTURE = document([
+    row("valid.dat", 3, 3, "agree", ["odd_cycle", "even_wins"],
+        explain([1, 2, 3, 3], 3, {"steps": 4, "ends": "fixed after step 3", "wraps": False}, "even", (2, 3), 3, 3)),
+    row("invalid.dat", "line 74: (!used[x][y]) && (!used[y][x])", 1, "n/a", ["line_74"],
+        explain(), problem=True),
+    row("wraps.dat", 3, 3, "agree", ["even_wins", "wraps"],
+        explain([1, 1, 2, 2, 3, 3, 3], 3, {"steps": 65541, "ends": "after W wraps", "wraps": True},
+                "even", (4, 5), 3, 3)),
+    row("differs.dat", 1, "error 201 (out of range)", "DIFFER", ["error_201"], explain(), problem=True),
+    row(HOSTILE, 1, 0, "known difference", ["n_1", "isolated_marked", "initial_wins"], None),
+])
+
+
+# ---------------------------------------------------------------- render() itself
+
+LOADS = re.compile(r"<(script|link|img|iframe|object|embed|image|use)\b|\b(src|xlink:href)\s*=|"
+                   r"href\s*=\s*\"(?!#)|url\(|@import|https?:", re.IGNORECASE)
+
+
+def check_source():
+    page = html_report.render(FIXTURE)
+    check(not LOADS.search(page), f"the page loads or runs something: {LOADS.search(page)}")
+    check("&lt;script&gt;alert(1)&lt;/script&gt; &amp; co.dat" in page, "the hostile file name is not escaped")
+    check("(!used[x][y]) &amp;&amp; (!used[y][x])" in page, "a rule's && is not escaped")
+    check("No explain document" in page, "the row without explain says nothing")
+
+    odd = html_report.render(document([row("tab\there\x1b\u202e.dat", 1, 1, "agree", [], None)], []))
+    check(not re.search("[\t\x1b\u202e]", odd.split("<style>")[0] + odd.split("</style>")[1]),
+          "a control character of a file name reaches the page")
+
+    empty = html_report.render(document([]))
+    check("No inputs" in empty and "<svg" not in empty, "the empty set")
+    check(all(escape(gap) in empty for _, _, _, gap in FEATURES), "the empty set does not list every feature as a gap")
+    check("<html" in html_report.render({}) and "no coverage" in html_report.render({"inputs": []}),
+          "a document without rows or coverage")
+
+    # A long run: the lowest and the highest count both show, in a chart of few points.
+    counts = [0, 100] * 2500 + [50] * 1000
+    svg = step_chart.render({"counts": counts, "even": 50, "odd": 50, "winner": "odd", "odd_settles_at": 1}, {
+        "steps": 65540, "ends": "after W wraps", "wraps": True}, 100, "long")
+    points = [tuple(map(float, point.split(","))) for line in re.findall(r'points="([^"]*)"', svg)
+              for point in line.split()]
+    levels = {round(y) for _, y in points}
+    check(len(svg) < 12000 and len(points) < 2 * step_chart.WIDTH + 40,
+          f"a 6000-step chart is not simplified: {len(svg)} bytes, {len(points)} points")
+    check({step_chart.TOP, step_chart.BOTTOM} <= levels, f"the simplified chart lost the extremes: {sorted(levels)}")
+    check("65540" in svg and f"{step_chart.WRAP_STEPS} steps" in svg, "the wrap is not labelled")
+
+    # 100 tests by 40 features, each with 2000 steps: a page of reasonable size.
+    features = [(f"f{i}", f"group {i // 8}", f"feature {i}", f"no test has feature {i}") for i in range(40)]
+    big = document([row(f"set/{i}.dat", 2000, 2000, "agree", [f"f{j}" for j in range(40) if (i + j) % 3 == 0],
+                        explain(list(range(2001)), 2000, {"steps": 65540, "ends": "after W wraps", "wraps": True},
+                                "even", (2000, 1999), 2000, 1999)) for i in range(100)], features)
+    size = len(html_report.render(big).encode())
+    check(size < 1_500_000, f"the page of 100 tests by 40 features has {size} bytes")
+
+
+# ---------------------------------------------------------------- the page as seen
+
+WINDOW = (1400, 3000)
+
+
+def colours():
+    return {"mark": html_report.MARK, "gap_tint": html_report.GAP_TINT, "problem_edge": html_report.PROBLEM_EDGE,
+            "card": html_report.CARD, "rule": html_report.RULE, "gap": html_report.GAP, "line": step_chart.COLOURS["line"],
+            "answer": step_chart.COLOURS["answer"], "wrap": step_chart.COLOURS["wrap"]}
+
+
+def expected_cells(rows, features):
+    """The marks the matrix must show as (column, row): columns are the
+    features some row has, rows the rows with some feature, both in order."""
+    used = [f for f in features if any(f["id"] in r.get("features", []) for r in rows)]
+    marked_rows = [r for r in rows if r.get("features")]
+    return {(used.index(f), marked_rows.index(r)) for r in marked_rows for f in used if f["id"] in r["features"]}
+
+
+def check_picture(name, doc, png, scratch):
+    """The screenshot png of the page of doc shows what doc holds."""
+    image = png_pixels.read(png)
+    picture = report_picture.Picture(image, colours())
+    rows, features = doc["inputs"], doc["coverage"]["features"]
+    prefix = f"{name}: "
+
+    cells, xs, _, marks = picture.matrix_marks()
+    wanted = expected_cells(rows, features)
+    check(cells == wanted and marks == len(wanted),
+          prefix + f"matrix marks {sorted(cells)} ({marks} drawn), the document has {sorted(wanted)}")
+
+    # Gap columns, told by their tint, stand where their feature stands among the marked columns.
+    columns = picture.gap_columns()
+    check(all(cells == len(rows) for _, cells in columns),
+          prefix + f"gap columns (x, cells) {columns}, each should have a cell for each of {len(rows)} rows")
+    gaps = [x for x, _ in columns]
+    seen = ["gap" for _ in gaps] + ["marked" for _ in xs]
+    order = [kind for _, kind in sorted(zip(gaps + xs, seen))]
+    wanted_order = ["gap" if not f["tests"] else "marked" for f in features]
+    check(order == wanted_order, prefix + f"matrix columns left to right {order}, the document has {wanted_order}")
+
+    bars = picture.problem_bars()
+    problems = sum(1 for r in rows if r["problem"])
+    check(len(bars) == problems, prefix + f"{len(bars)} problem rows drawn, the document has {problems}")
+
+    valid = [r for r in rows if r["solution"]["verdict"] == "answer"]
+    frames = picture.chart_frames()
+    if check(len(frames) == len(valid), prefix + f"{len(frames)} chart frames for {len(valid)} valid inputs"):
+        for frame, r in zip(frames, valid):
+            check_chart(prefix + r["file"], picture, frame, r, scratch)
+
+    # Under the table's header and each row a line: every row is there; tesseract reads the names in order.
+    rules = picture.table_rules()
+    if check(len(rules) == len(rows) + 1, prefix + f"{len(rules)} lines in the table for {len(rows)} rows"):
+        (top, left, right), bottom = rules[0], rules[-1][0]
+        text = read(image, (left, top - 24, right + 1, bottom + 1), scratch, layout=6)
+        places = [text.find(r["file"]) for r in rows]
+        check(-1 not in places and places == sorted(places),
+              prefix + f"tesseract reads the table's file names at {places}: {text}")
+
+    box = picture.gap_box()
+    wanted_gaps = [f["gap"] for f in features if not f["tests"]]
+    if check(bool(box) == bool(features), prefix + f"the gaps box is {'missing' if features else 'there'}"):
+        text = read(image, box, scratch)
+        for gap in wanted_gaps:
+            check(gap in text, prefix + f"tesseract does not read the gap {gap!r} in: {text}")
+
+
+def read(image, box, scratch, layout=3):
+    """The text tesseract reads within a box of the screenshot, on one line
+    (the box enlarged twice over: small type reads better so)."""
+    left, top, right, bottom = box
+    crop = image.crop_ppm(max(left, 0), max(top, 0), min(right, image.width), min(bottom, image.height), scale=2)
+    text = page_screenshot.read_text(crop, scratch, layout)
+    if os.environ.get("SHOW_TEXT"):
+        print(text)
+    return " ".join(text.split())
+
+
+def check_chart(name, picture, frame, r, scratch):
+    steps = ((r.get("explain") or {}).get("steps") or {})
+    loop = ((r.get("explain") or {}).get("tambril") or {}).get("loop") or {}
+    line, answer, wrap = (picture.inside(colour, frame) for colour in ("line", "answer", "wrap"))
+    drawn = bool(steps.get("counts"))
+    check(bool(line) == drawn and bool(answer) == drawn,
+          f"{name}: chart line {report_picture.pixel_count(line)} px, answer {report_picture.pixel_count(answer)} px, "
+          f"{'with' if drawn else 'without'} counts")
+    check(bool(wrap) == bool(loop.get("wraps")), f"{name}: wrap break {report_picture.pixel_count(wrap)} px, "
+          f"wraps {loop.get('wraps')}")
+    if drawn and line and answer:
+        # The highest count is the answer: the line reaches the dashed answer level.
+        top, level = min(y for y, _, _ in line), report_picture.busiest_row(answer)
+        check(abs(top - level) <= 3, f"{name}: the line tops out at y {top}, the answer level is at y {level}")
+    if wrap and line:
+        # The last steps follow the break, the settling part precedes it.
+        left, _, right, _ = picture.tallest_inside("wrap", frame)
+        check(any(last < left for _, _, last in line) and any(first > right for _, first, _ in line),
+              f"{name}: the line does not run on both sides of the break")
+        text = read(picture.image, frame, scratch)
+        check(f"{step_chart.WRAP_STEPS} steps" in text and f"ends after step {loop.get('steps')}" in text,
+              f"{name}: tesseract does not read the wrap's label in: {text}")
+
+
+def main():
+    check_source()
+    scratch = tempfile.mkdtemp(prefix="html-report-test.")
+    try:
+        page = os.path.join(scratch, "fixture.html")
+        with open(page, "w", encoding="utf-8") as file:
+            file.write(html_report.render(FIXTURE))
+        png = os.path.join(scratch, "fixture.png")
+        page_screenshot.screenshot(page, png, scratch, *WINDOW)
+        check_picture("made-up set", FIXTURE, png, scratch)
+    finally:
+        if failures and os.environ.get("KEEP_PICTURES"):
+            print(f"pictures kept in {scratch}", file=sys.stderr)
+        else:
+            shutil.rmtree(scratch, ignore_errors=True)
+    for failure in failures:
+        print("FAIL: " + failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

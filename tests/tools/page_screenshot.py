@@ -1,0 +1,58 @@
+"""A page as a person sees it: headless Chromium's screenshot of an HTML
+file, and tesseract's reading of the text in a picture.
+
+Both run with a fresh home and profile under the caller's scratch folder, so
+nothing is written into the user's folders, and with no network to reach.
+"""
+
+import os
+import subprocess
+
+CHROMIUM = "/usr/bin/chromium"
+TESSERACT = "/usr/bin/tesseract"
+BROWSER_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--hide-scrollbars", "--force-device-scale-factor=1", "--proxy-server=127.0.0.1:9",
+                 "--proxy-bypass-list=<-loopback>"]
+TIMEOUT = 90
+
+
+def scratch_environment(scratch):
+    home = os.path.join(scratch, "home")
+    os.makedirs(home, exist_ok=True)
+    environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                       XDG_CACHE_HOME=os.path.join(home, ".cache"), OMP_THREAD_LIMIT="1")
+    environment.pop("DISPLAY", None)
+    environment.pop("WAYLAND_DISPLAY", None)
+    return environment
+
+
+def run(command, scratch):
+    try:
+        return subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT,
+                              env=scratch_environment(scratch), cwd=scratch)
+    except FileNotFoundError:
+        raise SystemExit(f"{command[0]} is missing (bash scripts/install-deps.sh installs it)")
+
+
+def screenshot(html_path, png_path, scratch, width, height):
+    """Renders html_path in a window of width x height into png_path."""
+    profile = os.path.join(scratch, f"profile-{os.path.basename(png_path)}")
+    command = [CHROMIUM, *BROWSER_FLAGS, f"--user-data-dir={profile}", f"--screenshot={png_path}",
+               f"--window-size={width},{height}", "file://" + os.path.abspath(html_path)]
+    result = run(command, scratch)
+    if not os.path.isfile(png_path):
+        raise AssertionError(f"chromium wrote no screenshot (status {result.returncode}): "
+                             + result.stderr.decode(errors="replace")[-2000:])
+
+
+def read_text(ppm_bytes, scratch, layout=3):
+    """The text tesseract reads in a picture given as PPM bytes; layout is its
+    page segmentation mode (3 finds columns, 6 reads one block line by line)."""
+    path = os.path.join(scratch, "ocr.ppm")
+    with open(path, "wb") as file:
+        file.write(ppm_bytes)
+    result = run([TESSERACT, path, "stdout", "--psm", str(layout), "-l", "eng"], scratch)
+    if result.returncode != 0:
+        raise AssertionError("tesseract failed: " + result.stderr.decode(errors="replace")[-2000:])
+    return result.stdout.decode(errors="replace")
