@@ -5,7 +5,9 @@
 set -euo pipefail
 
 # python3 and time: tools/check-tests (time measures the peak memory) and its test.
-packages=(g++ cmake make libgtest-dev python3 time "$@")
+# chromium, tesseract-ocr and fonts-dejavu-core: the test of its HTML page draws
+# the page and reads the picture back.
+packages=(g++ cmake make libgtest-dev python3 time chromium tesseract-ocr fonts-dejavu-core "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
