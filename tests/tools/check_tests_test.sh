@@ -44,7 +44,8 @@ set -e
 [ $status -eq 1 ] || fail "the set with problems exited $status: $(cat "$work/err")"
 [ "$(snapshot)" = "$before" ] || fail "the user's folder changed"
 grep -q '^check-tests: 8/8 checked$' "$work/err" || fail "no progress count: $(cat "$work/err")"
-[ "$(wc -l < "$work/table")" -eq 10 ] || fail "not a header, 8 rows and a summary: $(cat "$work/table")"
+rows_of() { sed '/^coverage: /,$d' "$1" | wc -l; }   # the header and the rows, before the coverage
+[ "$(rows_of "$work/table")" -eq 9 ] || fail "not a header and 8 rows: $(cat "$work/table")"
 
 # Each row, as the table shows it (cells are separated by two or more spaces).
 row() {  # row PATTERN: the table has a line that matches it
@@ -52,7 +53,7 @@ row() {  # row PATTERN: the table has a line that matches it
 $(cat "$work/table")"
 }
 s='  +'
-row "^$set/1 valid\.dat${s}3${s}yes${s}3${s}agree${s}[0-9.]+s${s}[0-9.]+M${s}[0-9.]+s${s}[0-9.]+M$"
+row "^$set/1 valid\.dat${s}3${s}yes${s}3${s}agree${s}[0-9.]+s${s}[0-9.]+M${s}[0-9.]+s${s}[0-9.]+M${s}connected one_side even_wins period_2 loop_5$"
 row "^$set/2-repeated\.dat${s}line 74: \(!used\[x\]\[y\]\) && \(!used\[y\]\[x\]\)${s}-${s}1${s}n/a "
 row "^$set/3-wrong\.in${s}3${s}NO, expects 4${s}3${s}agree "
 row "^$set/4-known\.IN${s}1${s}yes${s}0${s}known difference "
@@ -105,15 +106,17 @@ cp "$set/1 valid.dat" "$set/1 valid.sol" "$set/4-known.IN" "$set/4-KNOWN.OUT" "$
 tail -n 1 "$work/table" | grep -q -- '-- all in order$' || fail "summary: $(tail -n 1 "$work/table")"
 "$check" --build="$build" --timeout=5 -- "$clean/4-known.IN" > "$work/table" 2> "$work/err" ||
   fail "one file: $(cat "$work/table" "$work/err")"
-[ "$(wc -l < "$work/table")" -eq 3 ] && grep -q '^1 input: 1 valid' "$work/table" || fail "one file gave: $(cat "$work/table")"
+[ "$(rows_of "$work/table")" -eq 2 ] && tail -n 1 "$work/table" | grep -q '^1 input: 1 valid' ||
+  fail "one file gave: $(cat "$work/table")"
 
 # A solver that hangs is stopped, with everything it started; one that
 # crashes is named so. Neither stops the other rows.
-mkdir -p "$work/fake/solution" "$work/fake/tambril"
+mkdir -p "$work/fake/solution" "$work/fake/tambril" "$work/fake/explain"
 printf '#!/bin/sh\nkill -SEGV $$\n' > "$work/fake/solution/solution"
 printf '#!/bin/sh\nsleep 300 &\necho $! >> "$FAKE_PIDS"\nwait\necho finished >> "$FAKE_PIDS.finished"\n' \
   > "$work/fake/tambril/tambril"
-chmod +x "$work/fake/solution/solution" "$work/fake/tambril/tambril"
+printf '#!/bin/sh\nexit 2\n' > "$work/fake/explain/tambril-explain"
+chmod +x "$work/fake/solution/solution" "$work/fake/tambril/tambril" "$work/fake/explain/tambril-explain"
 set +e
 FAKE_PIDS=$work/pids "$check" --build "$work/fake" --timeout 1 --jobs 2 "$clean" > "$work/table" 2> "$work/err"
 status=$?

@@ -1,0 +1,184 @@
+"""Checking one input (both solvers and the explainer on a scratch copy) and
+all inputs of a set, some at a time, with progress and a clean stop."""
+
+import os
+import shutil
+import signal
+import sys
+import tempfile
+import time
+from concurrent.futures import ThreadPoolExecutor, as_completed
+
+from . import explain
+from .errors import Interrupted
+from .features import Facts, features_of
+from .inputs import find_answer_file
+from .names import json_name, shown
+from .runner import Runner, find_gnu_time, read_head
+from .task_header import read_header
+from .verdicts import agreement, expected_verdict, has_problem, solution_verdict, tambril_verdict
+
+PROG = "check-tests"
+SCRATCH_INPUT = "tambril.dat"   # both solvers resolve their input name without letter case
+# Each program gets a directory of its own: tambril writes its answer into a
+# file whose name matches solution's without letter case.
+OUTPUTS = (("solution", "tambril.sol"), ("tambril", "TAMBRIL.SOL"))
+
+
+def unchecked_row(row, answer_path, reason):
+    """The row of an input that the solvers could not be run on."""
+    row["solution"] = {"verdict": "failed", "answer": None, "line": None, "expression": None,
+                       "text": reason, "seconds": None, "max_rss_kib": None}
+    row["tambril"] = {"verdict": "failed", "answer": None, "error": None, "cause": None,
+                      "text": "not run", "seconds": None, "max_rss_kib": None}
+    row["expected"] = expected_verdict(answer_path, row["solution"])
+    row["agreement"] = "n/a"
+    row["problem"] = True
+    row["features"], row["explain"] = [], None
+    return row
+
+
+def place_input(data, work):
+    """One scratch copy of the input, linked into each program's directory."""
+    first = None
+    for name in ("solution", "tambril", "explain"):
+        directory = os.path.join(work, name)
+        os.makedirs(directory)
+        path = os.path.join(directory, SCRATCH_INPUT)
+        if first is not None:
+            try:
+                os.link(first, path)
+                continue
+            except OSError:
+                pass          # a file system without links gets a copy
+        with open(path, "wb") as file:
+            file.write(data)
+        first = first or path
+
+
+def run_programs(data, programs, runner, work):
+    """The runs of solution and tambril, each with its answer file's first
+    bytes, and explain's run."""
+    place_input(data, work)
+    outcomes = {}
+    for name, output in OUTPUTS:
+        directory = os.path.join(work, name)
+        run = runner.run([programs[name]], directory, os.path.join(work, name))
+        outcomes[name] = run, read_head(os.path.join(directory, output))
+    outcomes["explain"] = runner.run(explain.command(programs["explain"], SCRATCH_INPUT),
+                                     os.path.join(work, "explain"), os.path.join(work, "explain"),
+                                     measured=False, keep=explain.OUTPUT_LIMIT)
+    return outcomes
+
+
+def add_explanation(row, run, header):
+    """The explainer's document and the row's features. A document that tells
+    another story than the runs is left out, and so is every feature it would
+    give; a row whose solver failed gets none of its features either."""
+    document, why = explain.read_document(run)
+    if document is not None:
+        why = explain.disagreement(document, row["solution"], row["tambril"])
+        if why:
+            document, why = None, f"disagrees with the runs ({why})"
+    trusted = document if "failed" not in (row["solution"]["verdict"], row["tambril"]["verdict"]) else None
+    row["features"] = features_of(Facts(header, row["solution"], row["tambril"], trusted))
+    row["explain"] = document
+    if why:
+        row["explain_note"] = why
+
+
+def check_input(index, input_path, programs, runner, scratch):
+    """Checks one input in the scratch directory scratch/index, which it
+    removes again, and returns its row."""
+    row = {"file": json_name(input_path), "shown": shown(input_path)}
+    answer_path = find_answer_file(input_path)
+    try:
+        with open(input_path, "rb") as file:
+            data = file.read()
+    except OSError as error:
+        return unchecked_row(row, answer_path, f"input unreadable: {error.strerror}")
+
+    work = os.path.join(scratch, str(index))
+    try:
+        outcomes = run_programs(data, programs, runner, work)
+    except OSError as error:
+        return unchecked_row(row, answer_path, f"scratch copy failed: {error.strerror}")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    solution, tambril = solution_verdict(*outcomes["solution"]), tambril_verdict(*outcomes["tambril"])
+    for verdict, (run, _) in ((solution, outcomes["solution"]), (tambril, outcomes["tambril"])):
+        verdict["seconds"] = None if run["seconds"] is None else round(run["seconds"], 4)
+        verdict["max_rss_kib"] = run["kib"]
+    header = read_header(data) if solution["verdict"] == "answer" else None
+    row["solution"], row["tambril"] = solution, tambril
+    row["expected"] = expected_verdict(answer_path, solution)
+    row["agreement"] = agreement(solution, tambril, header.marked if header else None)
+    row["problem"] = has_problem(row)
+    add_explanation(row, outcomes["explain"], header)
+    return row
+
+
+def checked_row(index, path, programs, runner, scratch):
+    """check_input, with a fault of this tool shown in the row, not as a traceback."""
+    try:
+        return check_input(index, path, programs, runner, scratch)
+    except Interrupted:
+        raise
+    except Exception as error:  # noqa: BLE001 -- every other row is still worth having
+        row = {"file": json_name(path), "shown": shown(path)}
+        return unchecked_row(row, None, f"check-tests fault: {type(error).__name__}: {error}")
+
+
+class Progress:
+    """A count out of the total on standard error: one line rewritten in place
+    on a terminal, otherwise a line now and then and the last one."""
+
+    def __init__(self, total):
+        self.total, self.done, self.shown_at = total, 0, 0.0
+        self.terminal = sys.stderr.isatty()
+
+    def step(self):
+        self.done += 1
+        now = time.monotonic()
+        last = self.done == self.total
+        if self.terminal:
+            sys.stderr.write(f"\r{PROG}: {self.done}/{self.total} checked" + ("\n" if last else ""))
+        elif last or now - self.shown_at >= 5:
+            sys.stderr.write(f"{PROG}: {self.done}/{self.total} checked\n")
+            self.shown_at = now
+        sys.stderr.flush()
+
+
+def stop_on_signal(number, frame):
+    raise Interrupted()
+
+
+def check_all(inputs, programs, options):
+    """The rows of all inputs in input order; Interrupted on SIGINT or SIGTERM,
+    after every program has been stopped and the scratch directory removed."""
+    runner = Runner(options["timeout"], options["timeout_text"], find_gnu_time())
+    rows = [None] * len(inputs)
+    progress = Progress(len(inputs))
+    scratch = tempfile.mkdtemp(prefix="check-tests.")
+    pool = ThreadPoolExecutor(max_workers=options["jobs"])
+    try:
+        signal.signal(signal.SIGTERM, stop_on_signal)
+        signal.signal(signal.SIGINT, stop_on_signal)
+        futures = {pool.submit(checked_row, index, path, programs, runner, scratch): index
+                   for index, path in enumerate(inputs)}
+        for future in as_completed(futures):
+            rows[futures[future]] = future.result()
+            progress.step()
+        return rows
+    except Interrupted:
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
+        signal.signal(signal.SIGINT, signal.SIG_IGN)
+        runner.stop_all()
+        sys.stderr.write(f"\n{PROG}: interrupted after {progress.done} of {len(inputs)} inputs\n")
+        raise
+    finally:
+        pool.shutdown(wait=True, cancel_futures=True)
+        shutil.rmtree(scratch, ignore_errors=True)
+        signal.signal(signal.SIGTERM, signal.SIG_DFL)
+        signal.signal(signal.SIGINT, signal.SIG_DFL)

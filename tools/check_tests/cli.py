@@ -1,0 +1,195 @@
+"""The command line: options, refusals of bad usage before any solver runs,
+and the order of a whole run (check, table, coverage, summary, files)."""
+
+import importlib
+import os
+import re
+import sys
+
+from .checking import PROG, check_all
+from .errors import Interrupted, Usage
+from .explain import EXPLAIN_PROGRAM
+from .features import coverage
+from .coverage_text import print_coverage
+from .inputs import collect_inputs
+from .json_report import document, write_json
+from .names import shown
+from .table import print_table, summarize, summary_line
+
+USAGE = ("usage: tools/check-tests [--build DIR] [--json FILE] [--html FILE] [--jobs N] [--timeout SECONDS]"
+         " [--require-all] PATH...")
+HELP = USAGE + """
+
+Checks every input of a test set with both solvers and prints one row per input:
+  file       the input
+  solution   its answer, or line N: EXPR of the first input rule the file breaks
+  expected   whether NAME.sol, NAME.ans or NAME.out beside the input holds that answer
+  tambril    its answer, or error N (cause) of its run-time error stop
+  agreement  agree, known difference (the answer is the initial count alone,
+             which tambril does not count), or DIFFER
+  then the wall time and the peak memory of each solver's run (the memory as GNU
+  time, /usr/bin/time, measures it; without it, "-" where it cannot be told),
+  and the ids of the features the input has, as tambril-explain and the
+  solvers' reports show them.
+
+After the rows, the coverage: every feature (the limits valid inputs reach, the
+structures, the answer's paths, tambril's loop, the rule each invalid input
+breaks, tambril's errors) with the inputs that have it, and the gaps, the
+features that no input has ("no invalid test breaks line 72"). A summary line
+ends the report.
+
+  PATH            a folder (its .dat and .in files, any letter case) or one input file
+  --build DIR     the build directory holding solution/solution, tambril/tambril and
+                  explain/tambril-explain (default: build)
+  --json FILE     also write the rows, the summary and the coverage as JSON into FILE
+  --html FILE     also write them as one self-contained HTML page into FILE
+  --jobs N        check N inputs at a time (default 1; times are steadier with 1)
+  --timeout S     stop a program that runs longer than S seconds (default 60)
+  --require-all   a gap is a failure too (exit status 1)
+
+Exit status 0 when everything is in order, 1 when some row shows a problem (or,
+with --require-all, some feature has no input), 2 on bad usage."""
+
+PROGRAMS = {"solution": ("solution", "solution"), "tambril": ("tambril", "tambril"), "explain": EXPLAIN_PROGRAM}
+VALUE_OPTIONS = ("--build", "--json", "--html", "--jobs", "--timeout")
+
+
+def whole_number(option, text, low, high):
+    if not re.fullmatch(r"[0-9]{1,9}", text) or not low <= int(text) <= high:
+        raise Usage(f"{option} must be a whole number from {low} to {high}")
+    return int(text)
+
+
+def parse_arguments(argv):
+    options = {"build": "build", "json": None, "html": None, "jobs": 1, "timeout": 60.0, "timeout_text": "60 s",
+               "require_all": False}
+    paths = []
+    arguments = list(argv)
+    while arguments:
+        argument = arguments.pop(0)
+        if argument == "--":
+            paths += arguments
+            break
+        if argument in ("-h", "--help"):
+            print(HELP)
+            sys.exit(0)
+        if argument == "--require-all":
+            options["require_all"] = True
+        elif argument.startswith("-") and argument != "-":
+            name, has_value, value = argument.partition("=")
+            if name not in VALUE_OPTIONS:
+                raise Usage(f"unknown option {argument} (see --help)")
+            if not has_value:
+                if not arguments:
+                    raise Usage(f"{name} needs a value")
+                value = arguments.pop(0)
+            if name == "--build":
+                options["build"] = value
+            elif name in ("--json", "--html"):
+                if not value:
+                    raise Usage(f"{name} needs a file name")
+                options[name[2:]] = value
+            elif name == "--jobs":
+                options["jobs"] = whole_number("--jobs", value, 1, 256)
+            else:
+                if not re.fullmatch(r"[0-9]{1,6}(\.[0-9]{1,3})?", value) or float(value) <= 0:
+                    raise Usage("--timeout must be a number of seconds above 0, such as 60 or 0.5")
+                options["timeout"], options["timeout_text"] = float(value), f"{value} s"
+        else:
+            paths.append(argument)
+    if not paths:
+        raise Usage("name at least one folder or input file (see --help)")
+    return options, paths
+
+
+def find_programs(build):
+    programs = {}
+    for name, parts in PROGRAMS.items():
+        path = os.path.join(build, *parts)
+        if not (os.path.isfile(path) and os.access(path, os.X_OK)):
+            raise Usage(f"{shown(path)} is not built (build the project into {shown(build)} first)")
+        programs[name] = os.path.abspath(path)
+    return programs
+
+
+def check_output_target(option, path):
+    """Refuses a file that cannot be written, before any solver runs."""
+    if os.path.isdir(path):
+        raise Usage(f"{option} {shown(path)} is a folder")
+    folder = os.path.dirname(path) or "."
+    if not os.path.isdir(folder):
+        raise Usage(f"{option} {shown(path)}: no such folder {shown(folder)}")
+    if not os.access(path if os.path.exists(path) else folder, os.W_OK):
+        raise Usage(f"{option} {shown(path)} cannot be written")
+
+
+def check_outputs(options):
+    for option in ("json", "html"):
+        if options[option]:
+            check_output_target("--" + option, options[option])
+    if options["json"] and options["html"] and \
+            os.path.realpath(options["json"]) == os.path.realpath(options["html"]):
+        raise Usage("--json and --html name the same file")
+    if options["html"]:
+        try:
+            return importlib.import_module(".html_report", __package__)
+        except Exception as error:  # noqa: BLE001 -- any fault of the page maker is a refusal
+            raise Usage(f"--html: the page maker cannot be loaded ({type(error).__name__}: {error})")
+    return None
+
+
+def write_file(option, path, write):
+    """Writes one output file; a failure is reported on standard error."""
+    try:
+        write()
+        return True
+    except OSError as error:
+        sys.stderr.write(f"{PROG}: cannot write {shown(path)}: {error.strerror}\n")
+    except Exception as error:  # noqa: BLE001 -- the report above is already out
+        sys.stderr.write(f"{PROG}: {option} {shown(path)} not written: {type(error).__name__}: {error}\n")
+    return False
+
+
+def write_html(path, html_report, doc):
+    page = html_report.render(doc)
+    with open(path, "w", encoding="utf-8") as file:
+        file.write(page)
+
+
+def print_report(rows, summary, covered, require_all):
+    try:
+        print_table(rows, sys.stdout)
+        print_coverage(rows, covered, require_all, sys.stdout)
+        print(summary_line(summary))
+        sys.stdout.flush()
+    except BrokenPipeError:
+        # The reader stopped early (| head): say nothing more.
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+
+
+def main(argv):
+    for stream in (sys.stdout, sys.stderr):
+        stream.reconfigure(errors="backslashreplace")
+    try:
+        options, paths = parse_arguments(argv)
+        programs = find_programs(options["build"])
+        html_report = check_outputs(options)
+        inputs = collect_inputs(paths)
+    except Usage as reason:
+        sys.stderr.write(f"{PROG}: {reason}\n")
+        return 2
+
+    try:
+        rows = check_all(inputs, programs, options)
+    except Interrupted:
+        return 130
+    summary, covered = summarize(rows), coverage(rows)
+    print_report(rows, summary, covered, options["require_all"])
+    doc = document(rows, summary, covered)
+    if options["json"] and not write_file("--json", options["json"], lambda: write_json(options["json"], doc)):
+        return 2
+    if options["html"] and not write_file("--html", options["html"],
+                                          lambda: write_html(options["html"], html_report, doc)):
+        return 2
+    failed = summary["problems"] or (options["require_all"] and covered["gaps"])
+    return 1 if failed else 0

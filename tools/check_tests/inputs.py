@@ -1,0 +1,70 @@
+"""Finding the inputs that the PATH arguments name, and the expected-answer
+file beside each."""
+
+import functools
+import os
+
+from .errors import Usage
+from .names import natural_key, shown
+
+INPUT_SUFFIXES = (".dat", ".in")
+ANSWER_SUFFIXES = (".sol", ".ans", ".out")
+
+
+def is_input_name(name):
+    return name.lower().endswith(INPUT_SUFFIXES)
+
+
+@functools.lru_cache(maxsize=64)
+def folder_entries(folder):
+    """The names in a folder in byte order (empty when it cannot be listed)."""
+    try:
+        return tuple(sorted(os.listdir(folder), key=os.fsencode))
+    except OSError:
+        return ()
+
+
+def find_answer_file(input_path):
+    """The expected-answer file beside an input, or None: NAME.sol, NAME.ans or
+    NAME.out for NAME.dat or NAME.in, the first that exists; for each, an exact
+    spelling before the first in byte order that differs only in letter case."""
+    folder, name = os.path.split(input_path)
+    stem = name
+    for suffix in INPUT_SUFFIXES:
+        if name.lower().endswith(suffix):
+            stem = name[: -len(suffix)]
+            break
+    for suffix in ANSWER_SUFFIXES:
+        wanted = stem + suffix
+        if os.path.isfile(os.path.join(folder, wanted)):
+            return os.path.join(folder, wanted)
+        for entry in folder_entries(folder or "."):
+            if entry.lower() == wanted.lower() and os.path.isfile(os.path.join(folder, entry)):
+                return os.path.join(folder, entry)
+    return None
+
+
+def collect_inputs(paths):
+    """Every input that the PATH arguments name, in order; Usage when a PATH is
+    missing or unusable or when there is no input at all."""
+    inputs = []
+    for path in paths:
+        if os.path.isdir(path):
+            try:
+                names = os.listdir(path)
+            except OSError as error:
+                raise Usage(f"cannot read folder {shown(path)}: {error.strerror}")
+            found = [name for name in names
+                     if is_input_name(name) and os.path.isfile(os.path.join(path, name))]
+            inputs += [os.path.join(path, name) for name in sorted(found, key=natural_key)]
+        elif os.path.isfile(path):
+            inputs.append(path)
+        elif os.path.lexists(path) and not os.path.exists(path):
+            raise Usage(f"{shown(path)} is a broken symbolic link")
+        elif os.path.exists(path):
+            raise Usage(f"{shown(path)} is neither a folder nor a regular file")
+        else:
+            raise Usage(f"no such folder or file: {shown(path)}")
+    if not inputs:
+        raise Usage("no inputs found (no .dat or .in files in " + ", ".join(shown(p) for p in paths) + ")")
+    return inputs

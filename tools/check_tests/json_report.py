@@ -1,0 +1,17 @@
+"""The document that --json writes and --html renders: the rows, the
+summary and the coverage."""
+
+import json
+
+INTERNAL_KEYS = ("shown", "explain_note")   # what only the text report uses
+
+
+def document(rows, summary, coverage):
+    return {"inputs": [{key: value for key, value in row.items() if key not in INTERNAL_KEYS} for row in rows],
+            "summary": summary, "coverage": coverage}
+
+
+def write_json(path, doc):
+    with open(path, "w", encoding="utf-8") as file:
+        json.dump(doc, file, indent=2, ensure_ascii=False)
+        file.write("\n")

@@ -1,0 +1,63 @@
+"""The text table: one row per input, and the summary line that ends the
+report."""
+
+
+def seconds_text(value):
+    return "-" if value is None else f"{value:.3f}s"
+
+
+def memory_text(kib):
+    return "-" if kib is None else f"{kib / 1024:.1f}M"
+
+
+HEADER = ("file", "solution", "expected", "tambril", "agreement",
+          "solution time", "memory", "tambril time", "memory", "features")
+NUMERIC = {5, 6, 7, 8}
+
+
+def print_table(rows, out):
+    lines = [HEADER]
+    for row in rows:
+        lines.append((row["shown"], row["solution"]["text"], row["expected"]["text"],
+                      row["tambril"]["text"], row["agreement"],
+                      seconds_text(row["solution"]["seconds"]), memory_text(row["solution"]["max_rss_kib"]),
+                      seconds_text(row["tambril"]["seconds"]), memory_text(row["tambril"]["max_rss_kib"]),
+                      " ".join(row["features"]) or "-"))
+    widths = [max(len(line[column]) for line in lines) for column in range(len(HEADER))]
+    for line in lines:
+        cells = [cell.rjust(widths[column]) if column in NUMERIC else cell.ljust(widths[column])
+                 for column, cell in enumerate(line)]
+        out.write("  ".join(cells).rstrip() + "\n")
+
+
+def summarize(rows):
+    count = lambda test: sum(1 for row in rows if test(row))
+    return {
+        "inputs": len(rows),
+        "valid": count(lambda r: r["solution"]["verdict"] == "answer"),
+        "invalid": count(lambda r: r["solution"]["verdict"] == "rejected"),
+        "without_verdict": count(lambda r: r["solution"]["verdict"] == "failed"),
+        "expected_match": count(lambda r: r["expected"]["status"] == "match"),
+        "expected_wrong": count(lambda r: r["expected"]["status"] not in ("match", "none")),
+        "expected_missing": count(lambda r: r["expected"]["status"] == "none"),
+        "agree": count(lambda r: r["agreement"] == "agree"),
+        "known_difference": count(lambda r: r["agreement"] == "known difference"),
+        "differ": count(lambda r: r["agreement"] == "DIFFER"),
+        "problems": count(lambda r: r["problem"]),
+    }
+
+
+def plural(n, word):
+    return f"{n} {word}" + ("" if n == 1 else "s")
+
+
+def summary_line(s):
+    parts = [f"{plural(s['inputs'], 'input')}: {s['valid']} valid, {s['invalid']} invalid"]
+    if s["without_verdict"]:
+        parts[0] += f", {s['without_verdict']} without a verdict"
+    parts.append(f"expected answers {s['expected_match']} match, {s['expected_wrong']} wrong, "
+                 f"{s['expected_missing']} absent")
+    parts.append(f"tambril {s['agree']} agree, {s['known_difference']} known difference, "
+                 f"{s['differ']} differ")
+    verdict = "all in order" if s["problems"] == 0 else plural(s["problems"], "input") + " with problems"
+    return "; ".join(parts) + f" -- {verdict}"

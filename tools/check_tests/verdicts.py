@@ -1,0 +1,157 @@
+"""What each solver's run means (its answer, the input rule it reports, its
+error stop, or how the run failed), whether the expected-answer file holds
+solution's answer, and whether the two solvers agree."""
+
+import errno
+import os
+import re
+import signal
+
+from .names import json_name, shown
+
+ANSWER_FILE_LIMIT = 4096        # an expected-answer file longer than this holds no single number
+
+# tambril's run-time error numbers, named after the README's table of causes.
+TAMBRIL_CAUSES = {
+    2: "file not found",
+    3: "path not found",
+    4: "too many open files",
+    5: "access denied",
+    101: "output not fully written",
+    106: "malformed number",
+    150: "read-only file system",
+    154: "I/O error",
+    201: "out of range",
+}
+
+ASSERTION = re.compile(rb"Assertion failed: (.*), file A:\\Solution, line ([0-9]+)")
+RUNTIME_ERROR = re.compile(rb"Runtime error ([0-9]+) at \$")
+SOLUTION_ANSWER = re.compile(rb"([0-9]+)\r\n")
+TAMBRIL_ANSWER = re.compile(rb"([0-9]+)")
+EXPECTED_ANSWER = re.compile(rb"[+-]?[0-9]+")
+
+
+def signal_name(number):
+    try:
+        return signal.Signals(number).name
+    except ValueError:
+        return f"signal {number}"
+
+
+def first_line(data):
+    lines = data.strip().splitlines()
+    return shown(os.fsdecode(lines[0].strip()))[:100] if lines else ""
+
+
+def run_failure(run):
+    """The verdict of a run that did not end by itself, or None."""
+    if run["start_error"]:
+        return f"cannot start: {run['start_error']}"
+    if run["timed_out"]:
+        return f"timed out (stopped after {run['limit_text']})"
+    return None
+
+
+def solution_verdict(run, answer):
+    """solution's verdict from its run and its output file: the answer, the
+    input rule that failed, or how the run failed."""
+    verdict = {"verdict": "failed", "answer": None, "line": None, "expression": None}
+    report = ASSERTION.search(run["stderr"])
+    if run_failure(run):
+        verdict["text"] = run_failure(run)
+    elif report and run["signal"] == signal.SIGABRT:
+        verdict.update(verdict="rejected", line=int(report.group(2)),
+                       expression=report.group(1).decode("latin-1"))
+        verdict["text"] = f"line {verdict['line']}: {verdict['expression']}"
+    elif run["signal"] is not None:
+        verdict["text"] = f"crashed ({signal_name(run['signal'])})"
+    elif run["status"] != 0:
+        reason = first_line(run["stderr"])
+        verdict["text"] = f"failed (status {run['status']})" + (f": {reason}" if reason else "")
+    elif answer is None:
+        verdict["text"] = "no answer written"
+    elif not SOLUTION_ANSWER.fullmatch(answer):
+        verdict["text"] = "malformed answer " + shown(os.fsdecode(answer[:20]))
+    else:
+        verdict.update(verdict="answer", answer=int(SOLUTION_ANSWER.fullmatch(answer).group(1)))
+        verdict["text"] = str(verdict["answer"])
+    return verdict
+
+
+def tambril_cause(number):
+    if number in TAMBRIL_CAUSES:
+        return TAMBRIL_CAUSES[number]
+    name = errno.errorcode.get(number)
+    return f"host error {name}" if name else "host error"
+
+
+def tambril_verdict(run, answer):
+    """tambril's verdict from its run and its output file: the answer, the
+    run-time error that stopped it, or how the run failed."""
+    verdict = {"verdict": "failed", "answer": None, "error": None, "cause": None}
+    report = RUNTIME_ERROR.match(run["stdout"])
+    if run_failure(run):
+        verdict["text"] = run_failure(run)
+    elif run["signal"] is not None:
+        verdict["text"] = f"crashed ({signal_name(run['signal'])})"
+    elif report:
+        number = int(report.group(1))
+        verdict.update(verdict="error", error=number, cause=tambril_cause(number))
+        verdict["text"] = f"error {number} ({verdict['cause']})"
+    elif run["status"] != 0:
+        verdict["text"] = f"failed (status {run['status']}, no error report)"
+    elif answer is None:
+        verdict["text"] = "no answer written"
+    elif not TAMBRIL_ANSWER.fullmatch(answer):
+        verdict["text"] = "malformed answer " + shown(os.fsdecode(answer[:20]))
+    else:
+        verdict.update(verdict="answer", answer=int(answer))
+        verdict["text"] = str(verdict["answer"])
+    return verdict
+
+
+def expected_verdict(answer_path, solution):
+    """Whether the expected-answer file holds solution's answer."""
+    if answer_path is None:
+        return {"file": None, "status": "none", "value": None, "text": "-"}
+    result = {"file": json_name(answer_path), "value": None}
+    try:
+        with open(answer_path, "rb") as file:
+            content = file.read(ANSWER_FILE_LIMIT + 1)
+    except OSError as error:
+        result.update(status="unreadable", text=f"unreadable {shown(os.path.basename(answer_path))}: "
+                                                f"{error.strerror}")
+        return result
+    number = content.strip() if len(content) <= ANSWER_FILE_LIMIT else b""
+    if not EXPECTED_ANSWER.fullmatch(number):
+        result.update(status="no number", text=f"no number in {shown(os.path.basename(answer_path))}")
+        return result
+    result["value"] = int(number)
+    if solution["verdict"] == "answer" and solution["answer"] == result["value"]:
+        result.update(status="match", text="yes")
+    else:
+        result.update(status="mismatch", text=f"NO, expects {result['value']}")
+    return result
+
+
+def agreement(solution, tambril, initial_count):
+    """agree, known difference (solution's answer is the initial count alone,
+    which tambril does not count), DIFFER, or n/a for an input solution
+    does not answer."""
+    if solution["verdict"] != "answer":
+        return "n/a"
+    if tambril["verdict"] != "answer":
+        return "DIFFER"
+    if solution["answer"] == tambril["answer"]:
+        return "agree"
+    if tambril["answer"] < solution["answer"] == initial_count:
+        return "known difference"
+    return "DIFFER"
+
+
+def has_problem(row):
+    """An input that is not valid, whose expected answer does not match, or on
+    which the solvers differ for other than the known reason."""
+    return (row["solution"]["verdict"] != "answer"
+            or row["expected"]["status"] not in ("match", "none")
+            or row["agreement"] not in ("agree", "known difference"))
