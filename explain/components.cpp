@@ -1,0 +1,80 @@
+#include "components.h"
+
+#include <algorithm>
+
+namespace explain {
+
+ComponentSummary SummariseComponents(const Adjacency& lists, const std::vector<std::uint8_t>& marks) {
+  ComponentSummary summary;
+  const int n = lists.n;
+  std::vector<std::int32_t> comp(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<std::uint8_t> colour(static_cast<std::size_t>(n) + 1, 0);
+  // The recursion of the search as a stack of vertices and their next record.
+  struct Frame {
+    int v;
+    std::int32_t record;
+  };
+  std::vector<Frame> stack;
+  stack.reserve(static_cast<std::size_t>(n));
+  for (int start = 1; start <= n; ++start) {
+    if (comp[static_cast<std::size_t>(start)] != 0) continue;
+    summary.components.push_back(Component{start, 0, true, {}});
+    Component& component = summary.components.back();
+    const std::int32_t number = static_cast<std::int32_t>(summary.components.size());
+    const auto visit = [&](int v, int c) {
+      comp[static_cast<std::size_t>(v)] = number;
+      colour[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(c);
+      ++component.size;
+      ++component.classes[c].size;
+      component.classes[c].marked += marks[static_cast<std::size_t>(v)];
+      stack.push_back(Frame{v, lists.first[static_cast<std::size_t>(v)]});
+    };
+    visit(start, 0);
+    while (!stack.empty()) {
+      Frame& frame = stack.back();
+      if (frame.record == 0) {
+        stack.pop_back();
+        if (!stack.empty()) {
+          // Back in the caller: the colour test of the record that led here.
+          Frame& caller = stack.back();
+          const int w = lists.to[static_cast<std::size_t>(caller.record)];
+          if (colour[static_cast<std::size_t>(w)] == colour[static_cast<std::size_t>(caller.v)]) component.two_coloured = false;
+          caller.record = lists.next[static_cast<std::size_t>(caller.record)];
+        }
+        continue;
+      }
+      const int w = lists.to[static_cast<std::size_t>(frame.record)];
+      const int c = colour[static_cast<std::size_t>(frame.v)];
+      if (comp[static_cast<std::size_t>(w)] == 0) {
+        visit(w, 1 - c);  // the colour test follows when w's search returns
+        continue;
+      }
+      if (colour[static_cast<std::size_t>(w)] == c) component.two_coloured = false;
+      frame.record = lists.next[static_cast<std::size_t>(frame.record)];
+    }
+  }
+
+  for (int v = 1; v <= n; ++v) summary.marked += marks[static_cast<std::size_t>(v)];
+  for (const Component& component : summary.components) {
+    if (component.size <= 1) {
+      ++summary.isolated;
+      summary.isolated_marked += component.classes[0].marked;
+      continue;
+    }
+    const bool marked0 = component.classes[0].marked > 0;
+    const bool marked1 = component.classes[1].marked > 0;
+    if (!marked0 && !marked1) continue;
+    if ((marked0 && marked1) || !component.two_coloured) {
+      summary.even += component.size;
+      summary.odd += component.size;
+    } else {
+      const int c = marked0 ? 0 : 1;
+      summary.even += component.classes[c].size;
+      summary.odd += component.classes[1 - c].size;
+    }
+  }
+  summary.answer = std::max({summary.marked, summary.even, summary.odd});
+  return summary;
+}
+
+}  // namespace explain

@@ -1,0 +1,42 @@
+#include "input_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace explain {
+
+bool ReadInputFile(const std::string& path, std::string* bytes, std::string* reason) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    *reason = "is a directory";
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    *reason = std::strerror(errno);
+    return false;
+  }
+  // The size is only a first guess: a pipe or a growing file is read to its end.
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  bytes->assign(error || size > (1u << 30) ? 1u << 16 : static_cast<std::size_t>(size) + 1, '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    filled += std::fread(bytes->data() + filled, 1, bytes->size() - filled, file);
+    if (filled < bytes->size()) break;
+    bytes->resize(bytes->size() * 2);
+  }
+  const bool failed = std::ferror(file) != 0;
+  const int read_errno = errno;
+  std::fclose(file);
+  bytes->resize(filled);
+  if (failed) {
+    *reason = std::strerror(read_errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace explain

@@ -1,0 +1,34 @@
+// The marked sets step by step without stepping: a vertex is marked after
+// step t exactly when a walk of length t leads to it from a vertex marked at
+// step 0. A vertex with a neighbour can lengthen any walk by two, so from the
+// shortest even and the shortest odd walk to each vertex (a breadth-first
+// search over the graph's bipartite double cover) every step's set follows.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "adjacency.h"
+
+namespace explain {
+
+struct StepAnalysis {
+  // The marked count after each step from step 0 up to and including the
+  // first step whose marked set equals an earlier one.
+  std::vector<std::uint32_t> counts;
+  int even_settles_at = 0;  // first even step from which the even steps' set stays
+  int odd_settles_at = 1;   // the same for odd steps
+  int period = 1;           // 1 when the two settled sets are equal, else 2
+  int repeats_from = 0;     // first step from which the sets only repeat
+  std::uint32_t even = 0;   // the count the even steps settle on
+  std::uint32_t odd = 0;    // the count the odd steps settle on
+  bool spreads_after_step_1 = false;  // some vertex is marked after step 1
+
+  // The first step whose set equals an earlier one.
+  int first_repeat() const { return repeats_from + period; }
+};
+
+// `marked[v]` (0 or 1) for v in 1..lists.n: the set at step 0.
+StepAnalysis AnalyseSteps(const Adjacency& lists, const std::vector<std::uint8_t>& marked);
+
+}  // namespace explain

@@ -1,0 +1,33 @@
+// How solution reads a task file: every value checked against the task's
+// limits in file order, stopping at the first rule that fails, as "%d" reads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace explain {
+
+// The task as a valid file gives it.
+struct TaskGraph {
+  int n = 0;
+  std::vector<std::uint8_t> marks;            // marks[v] for vertex v; marks[0] unused
+  std::vector<std::pair<int, int>> edges;     // in file order, as written
+};
+
+struct StrictVerdict {
+  bool accepted = false;
+  // When rejected: the rule's source line and expression text as solution
+  // reports them, the input line where it fails, and what was found there.
+  int rule_line = 0;
+  const char* expression = nullptr;
+  int input_line = 0;
+  std::string detail;
+  TaskGraph graph;  // when accepted
+};
+
+// `text` is the whole file.
+StrictVerdict ReadStrictly(const std::string& text);
+
+}  // namespace explain
