@@ -9,7 +9,7 @@ import sys
 from .checking import PROG, check_all
 from .errors import Interrupted, Usage
 from .explain import EXPLAIN_PROGRAM
-from .features import coverage
+from .features import coverage, required_gaps
 from .coverage_text import print_coverage
 from .inputs import collect_inputs
 from .json_report import document, write_json
@@ -45,10 +45,10 @@ ends the report.
   --html FILE     also write them as one self-contained HTML page into FILE
   --jobs N        check N inputs at a time (default 1; times are steadier with 1)
   --timeout S     stop a program that runs longer than S seconds (default 60)
-  --require-all   a gap is a failure too (exit status 1)
+  --require-all   a gap among the features of valid inputs is a failure too
 
 Exit status 0 when everything is in order, 1 when some row shows a problem (or,
-with --require-all, some feature has no input), 2 on bad usage."""
+with --require-all, some feature of valid inputs has no input), 2 on bad usage."""
 
 PROGRAMS = {"solution": ("solution", "solution"), "tambril": ("tambril", "tambril"), "explain": EXPLAIN_PROGRAM}
 VALUE_OPTIONS = ("--build", "--json", "--html", "--jobs", "--timeout")
@@ -191,5 +191,5 @@ def main(argv):
     if options["html"] and not write_file("--html", options["html"],
                                           lambda: write_html(options["html"], html_report, doc)):
         return 2
-    failed = summary["problems"] or (options["require_all"] and covered["gaps"])
+    failed = summary["problems"] or (options["require_all"] and required_gaps(covered))
     return 1 if failed else 0

@@ -4,7 +4,7 @@ screenful for a set of a hundred inputs."""
 
 import os
 
-from .features import GROUPS
+from .features import GROUPS, required_gaps
 from .table import plural
 
 NAMES_SHOWN = 4                 # inputs named on a feature's line; the rest are counted
@@ -21,6 +21,24 @@ def names_text(names):
     return shown + (f" and {len(names) - NAMES_SHOWN} more" if len(names) > NAMES_SHOWN else "")
 
 
+def print_gaps(coverage, require_all, out):
+    """The gaps in two lists: what a set of valid inputs lacks, which
+    --require-all counts, and what only invalid or differing inputs show."""
+    gaps, required = coverage["gaps"], required_gaps(coverage)
+    if not gaps:
+        out.write(f"gaps: none, every one of the {len(coverage['features'])} features is covered\n")
+        return
+    out.write(f"gaps: {len(gaps)} of {len(coverage['features'])} features no input has\n")
+    if required:
+        counted = ", a failure under --require-all" if require_all else ", what --require-all asks for"
+        out.write(f"  for valid inputs{counted}:\n")
+        out.writelines(f"    {gap}\n" for gap in required)
+    others = [gap for gap in gaps if gap not in required]
+    if others:
+        out.write("  for invalid inputs and differences (information only):\n")
+        out.writelines(f"    {gap}\n" for gap in others)
+
+
 def print_coverage(rows, coverage, require_all, out):
     folder = common_folder(rows)
     short = {row["file"]: os.path.basename(row["shown"]) if folder else row["shown"] for row in rows}
@@ -35,13 +53,7 @@ def print_coverage(rows, coverage, require_all, out):
             tests = feature["tests"]
             found = f"{len(tests):>3}  " + names_text([short[name] for name in tests]) if tests else "  -  gap"
             out.write(f"    {feature['id']:<{id_width}}  {feature['label']:<{label_width}}  {found}\n")
-    gaps = coverage["gaps"]
-    if gaps:
-        failure = ", a failure under --require-all" if require_all else ""
-        out.write(f"gaps: {len(gaps)} of {len(features)} features no input has{failure}\n")
-        out.writelines(f"  {gap}\n" for gap in gaps)
-    else:
-        out.write(f"gaps: none, every one of the {len(features)} features is covered\n")
+    print_gaps(coverage, require_all, out)
     notes = [row for row in rows if row.get("explain_note")]
     if notes:
         out.write(f"tambril-explain told nothing usable on {plural(len(notes), 'input')}, whose structure, "

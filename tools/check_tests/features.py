@@ -12,7 +12,10 @@ import collections
 
 # Why an input is worth having, one fact each; the order is the order of
 # rows, JSON lists and the coverage summary.
-Feature = collections.namedtuple("Feature", "id group label gap has")
+# A feature for valid inputs is one a set in order can have; the others only
+# an input that the checks already count as a problem can have (an invalid
+# input, or one on which the solvers differ), so --require-all leaves them be.
+Feature = collections.namedtuple("Feature", "id group label gap has for_valid", defaults=(True,))
 
 # What features are read from, for one input.
 Facts = collections.namedtuple("Facts", "header solution tambril explain")
@@ -118,7 +121,8 @@ FEATURES = (
             lambda f: any(c.get("classes") and not any(side.get("marked") for side in c["classes"])
                           for c in components(f))),
     Feature("reading_differs", "structure", "tambril reads other edges than solution",
-            "no valid test that tambril reads differently", lambda f: part(f, "graph").get("same_reading") is False),
+            "no valid test that tambril reads differently", lambda f: part(f, "graph").get("same_reading") is False,
+            False),
 
     Feature("initial_wins", "answer", "the initial count wins", "no test where the initial count wins",
             steps_value("winner", "initial")),
@@ -141,29 +145,33 @@ FEATURES = (
             "no valid test where tambril's loop ends after step 5", valid_loop(lambda lp: lp.get("ends") == "period 2")),
     Feature("tambril_wraps", "tambril loop", "tambril's loop runs on until W wraps",
             "no valid test where tambril's loop runs on until W wraps", valid_loop(lambda lp: lp.get("wraps") is True)),
-    Feature("total_over_65535", "tambril loop", "tambril's total passes 65535",
-            "no test where tambril's total passes 65535",
-            lambda f: loop(f).get("total_passes_65535_at") is not None),
     Feature("marks_above_1", "tambril loop", "tambril's loop counts a mark above 1",
             "no test where tambril's loop counts a mark above 1",
-            lambda f: rule_broken(63)(f) and bool(loop(f))),
+            lambda f: rule_broken(63)(f) and bool(loop(f)), False),
 ) + tuple(
     Feature(f"rule_{line}", "invalid: solution", f"line {line}: {expression}", f"no invalid test breaks line {line}",
-            rule_broken(line))
+            rule_broken(line), False)
     for line, expression in RULES
 ) + (
     Feature("error_106", "tambril errors", "error 106 (malformed number)",
-            "no test where tambril stops with error 106", tambril_error(106)),
+            "no test where tambril stops with error 106", tambril_error(106), False),
     Feature("error_201_load", "tambril errors", "error 201 while loading",
-            "no test where tambril stops with error 201 while loading", tambril_error(201, in_sum=False)),
-    Feature("error_201_sum", "tambril errors", "error 201 in SUM (a total above 65535)",
-            "no test where tambril stops with error 201 in SUM", tambril_error(201, in_sum=True)),
+            "no test where tambril stops with error 201 while loading", tambril_error(201, in_sum=False), False),
+    Feature("error_201_sum", "tambril errors", "error 201 in SUM: tambril's total passes 65535",
+            "no test where tambril's total passes 65535", tambril_error(201, in_sum=True), False),
 )
 
 
 def features_of(facts):
     """The ids of the features these facts show, in the list's order."""
     return [feature.id for feature in FEATURES if feature.has(facts)]
+
+
+def required_gaps(coverage_document):
+    """The gaps that --require-all counts: features that valid inputs have."""
+    for_valid = {feature.id for feature in FEATURES if feature.for_valid}
+    return [entry["gap"] for entry in coverage_document["features"]
+            if entry["id"] in for_valid and not entry["tests"]]
 
 
 def coverage(rows):
