@@ -123,45 +123,47 @@ LenientLoad LoadLeniently(const std::string& text) {
     load.detail = std::move(detail);
     return load;
   };
-  const auto read = [&](bool is_signed, std::int64_t* value, const std::string& what) {
+  // `what` names the number for a report; it is called only then.
+  const auto read = [&](bool is_signed, std::int64_t* value, const auto& what) {
     if (f.Number(is_signed, value)) return true;
-    stop(kMalformedNumber, what + ": " + Excerpt(text, f.start()) + " is not a number it reads");
+    stop(kMalformedNumber, what() + ": " + Excerpt(text, f.start()) + " is not a number it reads");
     return false;
   };
+  const auto words = [](const char* what) { return [what] { return std::string(what); }; };
 
   std::int64_t value = 0;
-  if (!read(false, &value, "the vertex count")) return load;
+  if (!read(false, &value, words("the vertex count"))) return load;
   if (value > 65535) return stop(kOutOfRange, "the vertex count " + Number(value) + " is above 65535");
   const unsigned n = static_cast<unsigned>(value);
   f.SkipLine();
   load.marks.assign(std::min(n, kTableSize) + 1, 0);
   for (unsigned i = 1; i <= n; ++i) {
-    if (!read(false, &value, "mark " + Number(i))) return load;
+    if (!read(false, &value, [i] { return "mark " + Number(i); })) return load;
     if (i > kTableSize) return stop(kOutOfRange, "N = " + Number(n) + " is above 2000: mark 2001 has no place");
     if (value > 255) return stop(kOutOfRange, "mark " + Number(i) + " is " + Number(value) + ", above 255");
     load.marks[i] = static_cast<std::uint8_t>(value);
   }
   load.n = n;
   std::int64_t m = 0;
-  if (!read(true, &m, "the edge count")) return load;
+  if (!read(true, &m, words("the edge count"))) return load;
   f.SkipLine();
   if (m > 0) load.edges.reserve(static_cast<std::size_t>(m < 200000 ? m : 200000));
   for (std::int64_t c = 1; c <= m; ++c) {
-    const std::string edge = "edge " + Number(c);
+    const auto edge = [c] { return "edge " + Number(c); };
     std::int64_t ends[2];
     std::size_t where[2];
     for (int k = 0; k < 2; ++k) {
       if (!read(false, &ends[k], edge)) return load;
       where[k] = f.start();
-      if (ends[k] > 65535) return stop(kOutOfRange, edge + ": end " + Number(ends[k]) + " is above 65535");
+      if (ends[k] > 65535) return stop(kOutOfRange, edge() + ": end " + Number(ends[k]) + " is above 65535");
     }
     f.SkipLine();
     for (int k = 0; k < 2; ++k) {
       if (ends[k] < 1 || ends[k] > kTableSize) {
         load.error = kOutOfRange;
         load.input_line = LineOf(text, where[k]);
-        load.detail = ends[k] == 0 && where[k] >= text.size() ? edge + " is missing: the file ends"
-                                                               : edge + ": end " + Number(ends[k]) + " is outside 1..2000";
+        load.detail = ends[k] == 0 && where[k] >= text.size() ? edge() + " is missing: the file ends"
+                                                               : edge() + ": end " + Number(ends[k]) + " is outside 1..2000";
         return load;
       }
     }

@@ -51,16 +51,16 @@ class Scanner {
   std::size_t start_ = 0;
 };
 
-// One bit per ordered pair of vertex numbers up to 2000.
+// One bit per ordered pair of vertex numbers 1..n.
 class PairSet {
  public:
-  PairSet() : bits_((kSide * kSide + 63) / 64, 0) {}
+  explicit PairSet(int n) : side_(static_cast<std::size_t>(n) + 1), bits_((side_ * side_ + 63) / 64, 0) {}
   bool Has(int x, int y) const { return (bits_[Index(x, y) / 64] >> (Index(x, y) % 64)) & 1; }
   void Add(int x, int y) { bits_[Index(x, y) / 64] |= std::uint64_t{1} << (Index(x, y) % 64); }
 
  private:
-  static constexpr std::size_t kSide = 2001;
-  static std::size_t Index(int x, int y) { return static_cast<std::size_t>(x) * kSide + static_cast<std::size_t>(y); }
+  std::size_t Index(int x, int y) const { return static_cast<std::size_t>(x) * side_ + static_cast<std::size_t>(y); }
+  std::size_t side_;
   std::vector<std::uint64_t> bits_;
 };
 
@@ -106,7 +106,7 @@ StrictVerdict ReadStrictly(const std::string& text) {
   if (!(m >= 0 && m <= 200000)) {
     return reject(solution::kEdgeCount, in.start(), "the edge count " + Number(m) + " is outside 0..200000");
   }
-  PairSet used;
+  PairSet used(n);
   graph.edges.reserve(static_cast<std::size_t>(m));
   for (int i = 1; i <= m; ++i) {
     int x = 0;
@@ -117,19 +117,19 @@ StrictVerdict ReadStrictly(const std::string& text) {
       return reject(solution::kEdgePresent, in.start(),
                     "edge " + Number(i) + " of " + Number(m) + " is not two numbers: found " + Excerpt(text, in.start()));
     }
-    const std::string edge = "edge " + Number(i);
+    const auto edge = [i] { return "edge " + Number(i); };  // words only for a report
     if (!(x >= 1 && x <= n)) {
-      return reject(solution::kFirstEnd, x_at, edge + ": first end " + Number(x) + " is outside 1.." + Number(n));
+      return reject(solution::kFirstEnd, x_at, edge() + ": first end " + Number(x) + " is outside 1.." + Number(n));
     }
     if (!(y >= 1 && y <= n)) {
-      return reject(solution::kSecondEnd, in.start(), edge + ": second end " + Number(y) + " is outside 1.." + Number(n));
+      return reject(solution::kSecondEnd, in.start(), edge() + ": second end " + Number(y) + " is outside 1.." + Number(n));
     }
-    if (x == y) return reject(solution::kNoLoop, x_at, edge + " joins vertex " + Number(x) + " to itself");
+    if (x == y) return reject(solution::kNoLoop, x_at, edge() + " joins vertex " + Number(x) + " to itself");
     if (used.Has(x, y)) {
       std::size_t earlier = 0;
       while (graph.edges[earlier] != std::pair{x, y} && graph.edges[earlier] != std::pair{y, x}) ++earlier;
       return reject(solution::kNoRepeat, x_at,
-                    edge + " repeats the pair " + Number(x) + " " + Number(y) + " (edge " + Number(static_cast<long long>(earlier) + 1) + ")");
+                    edge() + " repeats the pair " + Number(x) + " " + Number(y) + " (edge " + Number(static_cast<long long>(earlier) + 1) + ")");
     }
     used.Add(x, y);
     used.Add(y, x);
