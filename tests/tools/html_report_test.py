@@ -104,7 +104,7 @@ LOADS = re.compile(r"<(script|link|img|iframe|object|embed|image|use)\b|\b(src|x
 
 def check_source():
     page = html_report.render(FIXTURE)
-    check(not LOADS.search(page), f"the page loads or runs something: {LOADS.search(page)}")
+    safe = check(not LOADS.search(page), f"the page loads or runs something: {LOADS.search(page)}")
     check("&lt;script&gt;alert(1)&lt;/script&gt; &amp; co.dat" in page, "the hostile file name is not escaped")
     check("(!used[x][y]) &amp;&amp; (!used[y][x])" in page, "a rule's && is not escaped")
     check("No explain document" in page, "the row without explain says nothing")
@@ -138,6 +138,7 @@ def check_source():
                                 "even", (2000, 1999), 2000, 1999)) for i in range(100)], features)
     size = len(html_report.render(big).encode())
     check(size < 1_500_000, f"the page of 100 tests by 40 features has {size} bytes")
+    return safe
 
 
 # ---------------------------------------------------------------- the page as seen
@@ -148,7 +149,7 @@ WINDOW = (1400, 3000)
 def colours():
     return {"mark": html_report.MARK, "gap_tint": html_report.GAP_TINT, "problem_edge": html_report.PROBLEM_EDGE,
             "card": html_report.CARD, "rule": html_report.RULE, "gap": html_report.GAP, "line": step_chart.COLOURS["line"],
-            "answer": step_chart.COLOURS["answer"], "wrap": step_chart.COLOURS["wrap"]}
+            "answer": step_chart.COLOURS["answer"], "wrap": step_chart.COLOURS["wrap"], "axis": step_chart.COLOURS["axis"]}
 
 
 def expected_cells(rows, features):
@@ -176,6 +177,9 @@ def check_picture(name, doc, png, scratch):
     check(all(cells == len(rows) for _, cells in columns),
           prefix + f"gap columns (x, cells) {columns}, each should have a cell for each of {len(rows)} rows")
     gaps = [x for x, _ in columns]
+    headers = picture.gap_headers()
+    check(len(headers) == len(gaps) and all(abs(h - x) <= 3 for h, x in zip(headers, gaps)),
+          prefix + f"red gap headers at x {headers}, tinted gap columns at x {gaps}")
     seen = ["gap" for _ in gaps] + ["marked" for _ in xs]
     order = [kind for _, kind in sorted(zip(gaps + xs, seen))]
     wanted_order = ["gap" if not f["tests"] else "marked" for f in features]
@@ -230,9 +234,16 @@ def check_chart(name, picture, frame, r, scratch):
     check(bool(wrap) == bool(loop.get("wraps")), f"{name}: wrap break {report_picture.pixel_count(wrap)} px, "
           f"wraps {loop.get('wraps')}")
     if drawn and line and answer:
-        # The highest count is the answer: the line reaches the dashed answer level.
-        top, level = min(y for y, _, _ in line), report_picture.busiest_row(answer)
-        check(abs(top - level) <= 3, f"{name}: the line tops out at y {top}, the answer level is at y {level}")
+        # The highest count is the answer, at the top of the axis; the lowest
+        # count stands in proportion (the dots stand out 2 pixels from the line).
+        counts = steps["counts"]
+        top, bottom = min(y for y, _, _ in line), max(y for y, _, _ in line)
+        level = report_picture.busiest_row(answer)
+        axis_top, axis_bottom = picture.plot_area(frame)
+        low = axis_bottom - (axis_bottom - axis_top) * min(counts) / max(counts)
+        check(abs(top - level) <= 3 and abs(top - axis_top) <= 3 and abs(bottom - low) <= 3,
+              f"{name}: the line runs from y {top} to {bottom}, the answer level is at y {level}, the axis from "
+              f"{axis_top} to {axis_bottom}: the counts {min(counts)}..{max(counts)} belong at {axis_top}..{low:.0f}")
     if wrap and line:
         # The last steps follow the break, the settling part precedes it.
         left, _, right, _ = picture.tallest_inside("wrap", frame)
@@ -244,7 +255,8 @@ def check_chart(name, picture, frame, r, scratch):
 
 
 def main():
-    check_source()
+    if not check_source():
+        return report()   # a page that runs a script is not shown to a browser that waits on it
     scratch = tempfile.mkdtemp(prefix="html-report-test.")
     try:
         page = os.path.join(scratch, "fixture.html")
@@ -253,11 +265,17 @@ def main():
         png = os.path.join(scratch, "fixture.png")
         page_screenshot.screenshot(page, png, scratch, *WINDOW)
         check_picture("made-up set", FIXTURE, png, scratch)
+    except AssertionError as error:
+        check(False, str(error))
     finally:
         if failures and os.environ.get("KEEP_PICTURES"):
             print(f"pictures kept in {scratch}", file=sys.stderr)
         else:
             shutil.rmtree(scratch, ignore_errors=True)
+    return report()
+
+
+def report():
     for failure in failures:
         print("FAIL: " + failure, file=sys.stderr)
     return 1 if failures else 0

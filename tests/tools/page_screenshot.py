@@ -6,6 +6,7 @@ nothing is written into the user's folders, and with no network to reach.
 """
 
 import os
+import signal
 import subprocess
 
 CHROMIUM = "/usr/bin/chromium"
@@ -14,7 +15,7 @@ BROWSER_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic"
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
                  "--hide-scrollbars", "--force-device-scale-factor=1", "--proxy-server=127.0.0.1:9",
                  "--proxy-bypass-list=<-loopback>"]
-TIMEOUT = 90
+TIMEOUT = 60
 
 
 def scratch_environment(scratch):
@@ -28,11 +29,22 @@ def scratch_environment(scratch):
 
 
 def run(command, scratch):
+    """Runs a command in a process group of its own; AssertionError when it
+    runs over its time (a page that waits on a script, say), after stopping
+    the whole group."""
     try:
-        return subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT,
-                              env=scratch_environment(scratch), cwd=scratch)
+        process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, env=scratch_environment(scratch), cwd=scratch,
+                                   start_new_session=True)
     except FileNotFoundError:
         raise SystemExit(f"{command[0]} is missing (bash scripts/install-deps.sh installs it)")
+    try:
+        stdout, stderr = process.communicate(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.communicate()
+        raise AssertionError(f"{os.path.basename(command[0])} did not finish within {TIMEOUT} s")
+    return subprocess.CompletedProcess(command, process.returncode, stdout, stderr)
 
 
 def screenshot(html_path, png_path, scratch, width, height):

@@ -55,6 +55,16 @@ class Picture:
         xs = clusters(middles)
         return [(x, sum(1 for middle in middles if abs(middle - x) <= 3)) for x in xs]
 
+    def gap_headers(self):
+        """The x middles of the red headers of gap columns."""
+        return clusters((box[0] + box[2]) / 2 for box in sized(self.regions("gap"), 12, 40, 40, 400))
+
+    def plot_area(self, box):
+        """The top and bottom y of a chart's axis: the tallest area of the axis
+        colour within the chart's frame."""
+        _, top, _, bottom = self.tallest_inside("axis", box)
+        return top, bottom
+
     def problem_bars(self):
         """The y middles of the bars that mark problem rows in the table."""
         return [(box[1] + box[3]) / 2 for box in sized(self.regions("problem_edge"), 4, 7, 10, 40)]

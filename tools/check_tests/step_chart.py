@@ -10,8 +10,9 @@ it has.
 
 from html import escape
 
-WIDTH, HEIGHT = 280, 146
-LEFT, RIGHT, TOP, BOTTOM = 32, 272, 22, 104    # the plot area; the labels above and below it
+WIDTH, HEIGHT = 280, 152
+LEFT, RIGHT, TOP, BOTTOM = 40, 272, 22, 104    # the plot area; the labels above and below it
+AXIS_GAP = 8                                     # between the plot area and its axes
 BREAK_WIDTH, TAIL_WIDTH = 52, 34                 # a wrapping run: the break, then the last steps
 TAIL_STEPS = 3                                   # the last steps drawn after the break
 POINTS_WITH_DOTS = 16                            # few enough steps to show each as a dot
@@ -98,11 +99,13 @@ def render(steps, loop, answer, label):
 
     parts = [f'<svg width="{WIDTH}" height="{HEIGHT}" '
              f'viewBox="0 0 {WIDTH} {HEIGHT}" role="img" aria-label="{escape(label)}">',
-             f'<path d="M{LEFT} {TOP}V{BOTTOM}H{RIGHT}" fill="none" stroke="{COLOURS["axis"]}"/>',
-             text(LEFT - 4, TOP + 4, str(top_count), "end"),
-             text(LEFT - 4, BOTTOM + 3, "0", "end"),
-             text(LEFT, BOTTOM + 13, "0", "middle"),
-             text(settle_right, BOTTOM + 13, str(last_step), "middle")]
+             # The axes stand off the plot, so that no count or mark hides them.
+             f'<path d="M{LEFT - AXIS_GAP} {TOP}V{BOTTOM}M{LEFT} {BOTTOM + AXIS_GAP}H{RIGHT}" fill="none" '
+             f'stroke="{COLOURS["axis"]}" shape-rendering="crispEdges"/>',
+             text(LEFT - AXIS_GAP - 3, TOP + 4, str(top_count), "end"),
+             text(LEFT - AXIS_GAP - 3, BOTTOM + 3, "0", "end"),
+             text(LEFT, BOTTOM + AXIS_GAP + 11, "0", "middle"),
+             text(settle_right, BOTTOM + AXIS_GAP + 11, str(last_step), "middle")]
 
     if isinstance(answer, int):
         level = y_of(answer)
@@ -137,7 +140,7 @@ def wrap_tail(steps, loop, settle_right, y_of):
     zigzag = " ".join(f"{number(middle + (4 if i % 2 else -4))},{number(TOP + i * (BOTTOM - TOP) / 8)}"
                       for i in range(9))
     parts = [f'<polyline points="{zigzag}" fill="none" stroke="{COLOURS["wrap"]}" stroke-width="2"/>',
-             f'<path d="M{number(middle - 8)} {BOTTOM + 4}l6 -8M{number(middle - 2)} {BOTTOM + 4}l6 -8" '
+             f'<path d="M{number(middle - 8)} {BOTTOM + AXIS_GAP + 4}l6 -8M{number(middle - 2)} {BOTTOM + AXIS_GAP + 4}l6 -8" '
              f'stroke="{COLOURS["wrap"]}" stroke-width="1.5"/>',
              text(RIGHT, 11, f"\u2026 {WRAP_STEPS} steps until W wraps \u2026", "end", COLOURS["wrap"])]
     tail_left = settle_right + BREAK_WIDTH
@@ -149,7 +152,7 @@ def wrap_tail(steps, loop, settle_right, y_of):
             tail.append((tail_left + (TAIL_WIDTH - 4) * index / (TAIL_STEPS - 1), y_of(count)))
     if tail:
         parts.append(polyline(tail, COLOURS["line"]))
-    parts.append(text(RIGHT, BOTTOM + 13, str(end_step), "end", COLOURS["wrap"]))
+    parts.append(text(RIGHT, BOTTOM + AXIS_GAP + 11, str(end_step), "end", COLOURS["wrap"]))
     return parts
 
 
