@@ -1,6 +1,6 @@
-// Adjacency lists built as solution builds them: every edge becomes a record
-// in each end's list, inserted at the head, so a list holds the neighbours in
-// the reverse of the order in which the edges were read.
+// Adjacency lists in one array. Each vertex's neighbours are in the order of
+// solution's lists, which insert every edge at the head: the reverse of the
+// order in which the edges were read.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +11,12 @@ namespace explain {
 
 struct Adjacency {
   int n = 0;
-  std::vector<std::int32_t> first;  // first[v]: v's first record; 0 when the list is empty
-  std::vector<std::int32_t> to;     // record r leads to to[r]; record 0 unused
-  std::vector<std::int32_t> next;   // the record after r in its list; 0 ends it
+  std::vector<std::int32_t> start;       // v's neighbours are neighbours[start[v] .. start[v + 1])
+  std::vector<std::int32_t> neighbours;
 
-  bool has_neighbour(int v) const { return first[static_cast<std::size_t>(v)] != 0; }
+  bool has_neighbour(int v) const {
+    return start[static_cast<std::size_t>(v) + 1] > start[static_cast<std::size_t>(v)];
+  }
 };
 
 // Lists of the vertices 1..n over `edges`, whose ends are all in 1..n and differ.
@@ -23,19 +24,18 @@ template <typename Vertex>
 Adjacency BuildAdjacency(int n, const std::vector<std::pair<Vertex, Vertex>>& edges) {
   Adjacency lists;
   lists.n = n;
-  lists.first.assign(static_cast<std::size_t>(n) + 1, 0);
-  lists.to.assign(2 * edges.size() + 1, 0);
-  lists.next.assign(2 * edges.size() + 1, 0);
-  std::int32_t record = 0;
-  const auto add = [&](int from, int to) {
-    ++record;
-    lists.to[static_cast<std::size_t>(record)] = to;
-    lists.next[static_cast<std::size_t>(record)] = lists.first[static_cast<std::size_t>(from)];
-    lists.first[static_cast<std::size_t>(from)] = record;
-  };
+  lists.start.assign(static_cast<std::size_t>(n) + 2, 0);
   for (const auto& [x, y] : edges) {
-    add(static_cast<int>(x), static_cast<int>(y));
-    add(static_cast<int>(y), static_cast<int>(x));
+    ++lists.start[static_cast<std::size_t>(x) + 1];
+    ++lists.start[static_cast<std::size_t>(y) + 1];
+  }
+  for (std::size_t v = 1; v < lists.start.size(); ++v) lists.start[v] += lists.start[v - 1];
+  lists.neighbours.resize(2 * edges.size());
+  std::vector<std::int32_t> at(lists.start.begin(), lists.start.end() - 1);
+  for (auto edge = edges.rbegin(); edge != edges.rend(); ++edge) {
+    const auto [x, y] = *edge;
+    lists.neighbours[static_cast<std::size_t>(at[static_cast<std::size_t>(x)]++)] = static_cast<std::int32_t>(y);
+    lists.neighbours[static_cast<std::size_t>(at[static_cast<std::size_t>(y)]++)] = static_cast<std::int32_t>(x);
   }
   return lists;
 }

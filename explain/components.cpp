@@ -9,49 +9,61 @@ ComponentSummary SummariseComponents(const Adjacency& lists, const std::vector<s
   const int n = lists.n;
   std::vector<std::int32_t> comp(static_cast<std::size_t>(n) + 1, 0);
   std::vector<std::uint8_t> colour(static_cast<std::size_t>(n) + 1, 0);
-  // The recursion of the search as a stack of vertices and their next record.
+  // The recursion of the search as a stack of vertices and the position of
+  // the next neighbour each looks at.
   struct Frame {
     int v;
-    std::int32_t record;
+    std::int32_t at;
   };
   std::vector<Frame> stack;
   stack.reserve(static_cast<std::size_t>(n));
+  int visited = 0;
+  int two_coloured = 0;  // components so far without a same-colour edge
   for (int start = 1; start <= n; ++start) {
     if (comp[static_cast<std::size_t>(start)] != 0) continue;
+    // Every vertex is visited and every component so far has an odd cycle:
+    // the rest of the colour tests can change nothing.
+    if (visited == n && two_coloured == 0) break;
     summary.components.push_back(Component{start, 0, true, {}});
     Component& component = summary.components.back();
     const std::int32_t number = static_cast<std::int32_t>(summary.components.size());
     const auto visit = [&](int v, int c) {
       comp[static_cast<std::size_t>(v)] = number;
       colour[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(c);
+      ++visited;
       ++component.size;
       ++component.classes[c].size;
       component.classes[c].marked += marks[static_cast<std::size_t>(v)];
-      stack.push_back(Frame{v, lists.first[static_cast<std::size_t>(v)]});
+      stack.push_back(Frame{v, lists.start[static_cast<std::size_t>(v)]});
+    };
+    const auto odd_cycle = [&] {
+      component.two_coloured = false;
+      // Nothing more to learn once all vertices are coloured.
+      if (visited == n && two_coloured == 0) stack.clear();
     };
     visit(start, 0);
     while (!stack.empty()) {
       Frame& frame = stack.back();
-      if (frame.record == 0) {
+      if (frame.at == lists.start[static_cast<std::size_t>(frame.v) + 1]) {
         stack.pop_back();
         if (!stack.empty()) {
-          // Back in the caller: the colour test of the record that led here.
+          // Back in the caller: the colour test of the neighbour that led here.
           Frame& caller = stack.back();
-          const int w = lists.to[static_cast<std::size_t>(caller.record)];
-          if (colour[static_cast<std::size_t>(w)] == colour[static_cast<std::size_t>(caller.v)]) component.two_coloured = false;
-          caller.record = lists.next[static_cast<std::size_t>(caller.record)];
+          const int w = lists.neighbours[static_cast<std::size_t>(caller.at++)];
+          if (colour[static_cast<std::size_t>(w)] == colour[static_cast<std::size_t>(caller.v)] && component.two_coloured) odd_cycle();
         }
         continue;
       }
-      const int w = lists.to[static_cast<std::size_t>(frame.record)];
+      const int w = lists.neighbours[static_cast<std::size_t>(frame.at)];
       const int c = colour[static_cast<std::size_t>(frame.v)];
       if (comp[static_cast<std::size_t>(w)] == 0) {
         visit(w, 1 - c);  // the colour test follows when w's search returns
         continue;
       }
-      if (colour[static_cast<std::size_t>(w)] == c) component.two_coloured = false;
-      frame.record = lists.next[static_cast<std::size_t>(frame.record)];
+      ++frame.at;
+      if (colour[static_cast<std::size_t>(w)] == c && component.two_coloured) odd_cycle();
     }
+    two_coloured += component.two_coloured;
   }
 
   for (int v = 1; v <= n; ++v) summary.marked += marks[static_cast<std::size_t>(v)];

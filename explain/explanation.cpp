@@ -54,10 +54,13 @@ Explanation Explain(const std::string& file, const std::string& text) {
     explanation.steps = AnalyseSteps(lists, graph.marks);
   }
   explanation.tambril_load = LoadLeniently(text);
-  if (explanation.tambril_load.error == 0) explanation.tambril = RunTambrilLoop(explanation.tambril_load);
+  const LenientLoad& load = explanation.tambril_load;
+  if (load.error != 0) return explanation;
+  // Where tambril read the graph solution read, its sets are the same.
+  explanation.same_reading = explanation.solution.accepted && SameReading(explanation.solution.graph, load);
+  explanation.tambril = RunTambrilLoop(load, explanation.same_reading ? explanation.steps : LightSets(load));
   if (!explanation.both_answer()) return explanation;
 
-  explanation.same_reading = SameReading(explanation.solution.graph, explanation.tambril_load);
   const ComponentSummary& summary = explanation.components;
   const std::pair<Source, int> candidates[] = {
       {Source::kInitial, summary.marked}, {Source::kEven, summary.even}, {Source::kOdd, summary.odd}};

@@ -35,8 +35,9 @@ struct Explanation {
   bool tambril_loop_ran() const { return tambril_load.error == 0; }
   unsigned tambril_error() const { return tambril_load.error != 0 ? tambril_load.error : tambril_answers() ? 0 : kOutOfRange; }
 
+  bool same_reading = false;        // both read the file, and tambril loaded the marks and edges solution read
+
   // With both answers:
-  bool same_reading = false;        // tambril loaded the marks and edges solution read
   Source winner = Source::kInitial;
   std::vector<Source> tied;         // every count that equals the answer
   bool known_difference = false;    // tambril answers less only because it skips step 0

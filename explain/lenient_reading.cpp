@@ -74,8 +74,9 @@ class LenientReader {
     // Plain decimal digits ended by a separator: the common case.
     std::uint64_t plain = 0;
     std::size_t i = at_;
-    while (i < size_ && i - at_ < 10 && static_cast<unsigned char>(bytes_[i] - '0') <= 9) plain = plain * 10 + (bytes_[i++] - '0');
-    if (i > at_ && i - at_ < 10 && (i == size_ || bytes_[i] <= 32)) {
+    // (The string's terminating 0 is no digit and ends a token like a separator.)
+    while (static_cast<unsigned char>(bytes_[i] - '0') <= 9 && i - at_ < 10) plain = plain * 10 + (bytes_[i++] - '0');
+    if (i > at_ && i - at_ < 10 && bytes_[i] <= 32) {
       at_ = i;
       *value = static_cast<std::int64_t>(plain);
       return true;

@@ -14,7 +14,9 @@ StepAnalysis AnalyseSteps(const Adjacency& lists, const std::vector<std::uint8_t
   queue.reserve(2 * (static_cast<std::size_t>(n) + 1));
   int isolated_marked = 0;
   std::uint32_t initial = 0;
+  std::size_t reachable = 0;  // walk ends there can be at most: two per vertex with a neighbour
   for (int v = 1; v <= n; ++v) {
+    if (lists.has_neighbour(v)) reachable += 2;
     if (marked[static_cast<std::size_t>(v)] != 1) continue;
     ++initial;
     if (!lists.has_neighbour(v)) {
@@ -24,15 +26,18 @@ StepAnalysis AnalyseSteps(const Adjacency& lists, const std::vector<std::uint8_t
     distance[2 * static_cast<std::size_t>(v)] = 0;
     queue.push_back(2 * v);
   }
-  for (std::size_t head = 0; head < queue.size(); ++head) {
+  const std::int32_t* const start = lists.start.data();
+  const std::int32_t* const neighbours = lists.neighbours.data();
+  // In a dense graph every walk end is reached long before the lists are all read.
+  for (std::size_t head = 0; head < queue.size() && queue.size() < reachable; ++head) {
     const int v = queue[head] / 2;
     const int parity = queue[head] % 2;
     const std::int32_t d = distance[static_cast<std::size_t>(queue[head])] + 1;
-    for (std::int32_t r = lists.first[static_cast<std::size_t>(v)]; r != 0; r = lists.next[static_cast<std::size_t>(r)]) {
-      const std::int32_t node = 2 * lists.to[static_cast<std::size_t>(r)] + (1 - parity);
-      if (distance[static_cast<std::size_t>(node)] == kNever) {
-        distance[static_cast<std::size_t>(node)] = d;
-        queue.push_back(node);
+    for (const std::int32_t* w = neighbours + start[v]; w != neighbours + start[v + 1]; ++w) {
+      const std::size_t node = 2 * static_cast<std::size_t>(*w) + static_cast<std::size_t>(1 - parity);
+      if (distance[node] == kNever) {
+        distance[node] = d;
+        queue.push_back(static_cast<std::int32_t>(node));
       }
     }
   }

@@ -23,6 +23,15 @@ class Scanner {
   int Scan(int* target) {
     while (IsSpace(bytes_[at_])) ++at_;
     start_ = at_;
+    // The common case first: up to 9 digits, no sign.
+    std::uint32_t short_value = 0;
+    std::size_t end = at_;
+    while (IsDigit(bytes_[end]) && end - at_ < 9) short_value = short_value * 10 + (bytes_[end++] - '0');
+    if (end > at_ && !IsDigit(bytes_[end])) {
+      at_ = end;
+      *target = static_cast<int>(short_value);
+      return 1;
+    }
     if (at_ >= text_.size()) return EOF;
     std::size_t digit = at_;
     const bool negative = bytes_[digit] == '-';

@@ -6,25 +6,29 @@
 
 namespace explain {
 
-TambrilLoop RunTambrilLoop(const LenientLoad& load) {
-  TambrilLoop loop;
+StepAnalysis LightSets(const LenientLoad& load) {
   const unsigned n = load.n;
   std::vector<std::uint8_t> marked(static_cast<std::size_t>(n) + 1, 0);
-  for (unsigned v = 1; v <= n; ++v) {
-    const std::uint8_t value = load.marks[v];
-    if (value == 1) marked[v] = 1;
-    if (value >= 2) {
-      loop.heavy_total += value;
-      ++loop.heavy_vertices;
-    }
-  }
+  for (unsigned v = 1; v <= n; ++v) marked[v] = load.marks[v] == 1;
   const auto light = [&](unsigned v) { return v <= n && load.marks[v] <= 1; };
   std::vector<std::pair<unsigned, unsigned>> edges;
   edges.reserve(load.edges.size());
   for (const auto& [x, y] : load.edges) {
     if (x != y && light(x) && light(y)) edges.emplace_back(x, y);
   }
-  loop.sets = AnalyseSteps(BuildAdjacency(static_cast<int>(n), edges), marked);
+  return AnalyseSteps(BuildAdjacency(static_cast<int>(n), edges), marked);
+}
+
+TambrilLoop RunTambrilLoop(const LenientLoad& load, StepAnalysis light_sets) {
+  TambrilLoop loop;
+  for (unsigned v = 1; v <= load.n; ++v) {
+    if (load.marks[v] >= 2) {
+      loop.heavy_total += load.marks[v];
+      ++loop.heavy_vertices;
+    }
+  }
+  loop.sets = std::move(light_sets);
+  const unsigned n = load.n;
   const StepAnalysis& sets = loop.sets;
 
   if (n == 0 || (loop.heavy_vertices == 0 && sets.counts[1] == 0)) {

@@ -46,8 +46,12 @@ struct TambrilLoop {
   StepAnalysis sets;                 // the marked sets of the vertices holding 0 or 1
 };
 
-// `load` must have been loaded without an error.
-TambrilLoop RunTambrilLoop(const LenientLoad& load);
+// The marked sets of the vertices holding 0 or 1, over the edges between
+// them. `load` must have been loaded without an error.
+StepAnalysis LightSets(const LenientLoad& load);
+
+// The loop over `load` whose light vertices' sets are `light_sets`.
+TambrilLoop RunTambrilLoop(const LenientLoad& load, StepAnalysis light_sets);
 
 const char* LoopEndName(LoopEnd end);
 
