@@ -6,6 +6,7 @@ import shutil
 import signal
 import sys
 import tempfile
+import threading
 import time
 from concurrent.futures import ThreadPoolExecutor, as_completed
 
@@ -38,13 +39,51 @@ def unchecked_row(row, answer_path, reason):
     return row
 
 
+PROGRAM_DIRECTORIES = ("solution", "tambril", "explain")
+
+
+class WorkDirectories:
+    """A scratch directory for each worker thread, with a directory for each
+    program in it, emptied after each input and used again: making and
+    removing directories costs more than the few files in them."""
+
+    def __init__(self, scratch):
+        self.scratch, self.local = scratch, threading.local()
+        self.lock, self.made = threading.Lock(), 0
+
+    def get(self):
+        work = getattr(self.local, "work", None)
+        if work is None:
+            with self.lock:
+                work, self.made = os.path.join(self.scratch, str(self.made)), self.made + 1
+            for name in PROGRAM_DIRECTORIES:
+                os.makedirs(os.path.join(work, name))
+            self.local.work = work
+        return work
+
+    def empty(self):
+        """Removes what an input left; a directory that cannot be emptied is
+        given up for a fresh one."""
+        work = getattr(self.local, "work", None)
+        if work is None:
+            return
+        try:
+            for name in PROGRAM_DIRECTORIES:
+                for entry in os.scandir(os.path.join(work, name)):
+                    if entry.is_dir(follow_symlinks=False):
+                        shutil.rmtree(entry.path)
+                    else:
+                        os.unlink(entry.path)
+        except OSError:
+            shutil.rmtree(work, ignore_errors=True)
+            self.local.work = None
+
+
 def place_input(data, work):
     """One scratch copy of the input, linked into each program's directory."""
     first = None
-    for name in ("solution", "tambril", "explain"):
-        directory = os.path.join(work, name)
-        os.makedirs(directory)
-        path = os.path.join(directory, SCRATCH_INPUT)
+    for name in PROGRAM_DIRECTORIES:
+        path = os.path.join(work, name, SCRATCH_INPUT)
         if first is not None:
             try:
                 os.link(first, path)
@@ -87,9 +126,9 @@ def add_explanation(row, run, header):
         row["explain_note"] = why
 
 
-def check_input(index, input_path, programs, runner, scratch):
-    """Checks one input in the scratch directory scratch/index, which it
-    removes again, and returns its row."""
+def check_input(input_path, programs, runner, directories):
+    """Checks one input in a work directory, which it empties again, and
+    returns its row."""
     row = {"file": json_name(input_path), "shown": shown(input_path)}
     answer_path = find_answer_file(input_path)
     try:
@@ -98,13 +137,12 @@ def check_input(index, input_path, programs, runner, scratch):
     except OSError as error:
         return unchecked_row(row, answer_path, f"input unreadable: {error.strerror}")
 
-    work = os.path.join(scratch, str(index))
     try:
-        outcomes = run_programs(data, programs, runner, work)
+        outcomes = run_programs(data, programs, runner, directories.get())
     except OSError as error:
         return unchecked_row(row, answer_path, f"scratch copy failed: {error.strerror}")
     finally:
-        shutil.rmtree(work, ignore_errors=True)
+        directories.empty()
 
     solution, tambril = solution_verdict(*outcomes["solution"]), tambril_verdict(*outcomes["tambril"])
     for verdict, (run, _) in ((solution, outcomes["solution"]), (tambril, outcomes["tambril"])):
@@ -119,10 +157,10 @@ def check_input(index, input_path, programs, runner, scratch):
     return row
 
 
-def checked_row(index, path, programs, runner, scratch):
+def checked_row(path, programs, runner, directories):
     """check_input, with a fault of this tool shown in the row, not as a traceback."""
     try:
-        return check_input(index, path, programs, runner, scratch)
+        return check_input(path, programs, runner, directories)
     except Interrupted:
         raise
     except Exception as error:  # noqa: BLE001 -- every other row is still worth having
@@ -161,11 +199,12 @@ def check_all(inputs, programs, options):
     rows = [None] * len(inputs)
     progress = Progress(len(inputs))
     scratch = tempfile.mkdtemp(prefix="check-tests.")
+    directories = WorkDirectories(scratch)
     pool = ThreadPoolExecutor(max_workers=options["jobs"])
     try:
         signal.signal(signal.SIGTERM, stop_on_signal)
         signal.signal(signal.SIGINT, stop_on_signal)
-        futures = {pool.submit(checked_row, index, path, programs, runner, scratch): index
+        futures = {pool.submit(checked_row, path, programs, runner, directories): index
                    for index, path in enumerate(inputs)}
         for future in as_completed(futures):
             rows[futures[future]] = future.result()
