@@ -79,7 +79,23 @@ class WorkDirectories:
             self.local.work = None
 
 
-def place_input(data, work):
+def copy_file(source, path):
+    """Copies the open file source to path inside the kernel where it can."""
+    with open(path, "wb") as target:
+        try:
+            offset = 0
+            while True:
+                sent = os.sendfile(target.fileno(), source.fileno(), offset, 1 << 30)
+                if sent == 0:
+                    return
+                offset += sent
+        except OSError:
+            if offset:
+                raise
+        shutil.copyfileobj(source, target)   # where sendfile cannot copy files
+
+
+def place_input(source, work):
     """One scratch copy of the input, linked into each program's directory."""
     first = None
     for name in PROGRAM_DIRECTORIES:
@@ -90,15 +106,15 @@ def place_input(data, work):
                 continue
             except OSError:
                 pass          # a file system without links gets a copy
-        with open(path, "wb") as file:
-            file.write(data)
+        source.seek(0)
+        copy_file(source, path)
         first = first or path
 
 
-def run_programs(data, programs, runner, work):
+def run_programs(source, programs, runner, work):
     """The runs of solution and tambril, each with its answer file's first
     bytes, and explain's run."""
-    place_input(data, work)
+    place_input(source, work)
     outcomes = {}
     for name, output in OUTPUTS:
         directory = os.path.join(work, name)
@@ -132,23 +148,24 @@ def check_input(input_path, programs, runner, directories):
     row = {"file": json_name(input_path), "shown": shown(input_path)}
     answer_path = find_answer_file(input_path)
     try:
-        with open(input_path, "rb") as file:
-            data = file.read()
+        source = open(input_path, "rb")
     except OSError as error:
         return unchecked_row(row, answer_path, f"input unreadable: {error.strerror}")
+    with source:
+        try:
+            outcomes = run_programs(source, programs, runner, directories.get())
+        except OSError as error:
+            return unchecked_row(row, answer_path, f"scratch copy failed: {error.strerror}")
+        finally:
+            directories.empty()
+        solution, tambril = solution_verdict(*outcomes["solution"]), tambril_verdict(*outcomes["tambril"])
+        header = None
+        if solution["verdict"] == "answer":
+            header = read_header(lambda size: os.pread(source.fileno(), size, 0))
 
-    try:
-        outcomes = run_programs(data, programs, runner, directories.get())
-    except OSError as error:
-        return unchecked_row(row, answer_path, f"scratch copy failed: {error.strerror}")
-    finally:
-        directories.empty()
-
-    solution, tambril = solution_verdict(*outcomes["solution"]), tambril_verdict(*outcomes["tambril"])
     for verdict, (run, _) in ((solution, outcomes["solution"]), (tambril, outcomes["tambril"])):
         verdict["seconds"] = None if run["seconds"] is None else round(run["seconds"], 4)
         verdict["max_rss_kib"] = run["kib"]
-    header = read_header(data) if solution["verdict"] == "answer" else None
     row["solution"], row["tambril"] = solution, tambril
     row["expected"] = expected_verdict(answer_path, solution)
     row["agreement"] = agreement(solution, tambril, header.marked if header else None)
