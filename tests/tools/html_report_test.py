@@ -12,7 +12,9 @@ break), and tesseract must read the file names and the gaps in it.
 
 import os
 import re
+import json
 import shutil
+import subprocess
 import sys
 import tempfile
 from html import escape
@@ -200,9 +202,13 @@ def check_picture(name, doc, png, scratch):
     if check(len(rules) == len(rows) + 1, prefix + f"{len(rules)} lines in the table for {len(rows)} rows"):
         (top, left, right), bottom = rules[0], rules[-1][0]
         text = read(image, (left, top - 24, right + 1, bottom + 1), scratch, layout=6)
-        places = [text.find(r["file"]) for r in rows]
-        check(-1 not in places and places == sorted(places),
-              prefix + f"tesseract reads the table's file names at {places}: {text}")
+        position = 0
+        for r in rows:
+            # The folder and the name: a temporary folder's random name reads less surely.
+            name = "/".join(r["file"].split("/")[-2:])
+            found = text.find(name, position)
+            check(found >= 0, prefix + f"tesseract does not read {name!r} after the rows before it in: {text}")
+            position = max(found, position)
 
     box = picture.gap_box()
     wanted_gaps = [f["gap"] for f in features if not f["tests"]]
@@ -220,7 +226,7 @@ def read(image, box, scratch, layout=3):
     text = page_screenshot.read_text(crop, scratch, layout)
     if os.environ.get("SHOW_TEXT"):
         print(text)
-    return " ".join(text.split())
+    return " ".join(text.replace("\u2019", "'").replace("\u2018", "'").split())
 
 
 def check_chart(name, picture, frame, r, scratch):
@@ -254,17 +260,60 @@ def check_chart(name, picture, frame, r, scratch):
               f"{name}: tesseract does not read the wrap's label in: {text}")
 
 
+# ---------------------------------------------------------------- the tool's page
+
+# A small set with each kind of row: valid, invalid, a run until W wraps, the
+# solvers differing, and a name that HTML would take for markup.
+TOOL_SET = {
+    "valid.dat": "3\n1 0 0\n3\n1 2\n2 3\n3 1\n",                # a triangle: 3
+    "valid.sol": "3\n",
+    "invalid.dat": "3\n1 0 0\n2\n1 2\n2 1\n",                    # the pair 1 2 twice: line 74
+    "wraps.dat": "6\n1 0 0 0 0 0\n5\n1 2\n2 3\n3 4\n4 5\n5 6\n",    # a path: on until W wraps
+    "differs.dat": "2\n1 0\n1 1 2\n",                            # both ends on the count's line
+    "<i>odd & co.dat": "1\n1\n0\n",                                # one marked vertex: 1, tambril 0
+}
+
+
+def check_tool_page(scratch):
+    """check-tests --html on TOOL_SET writes the page of its document, and the
+    page shows it."""
+    folder = os.path.join(scratch, "set")
+    os.mkdir(folder)
+    for name, content in TOOL_SET.items():
+        with open(os.path.join(folder, name), "w") as file:
+            file.write(content)
+    json_path, html_path = os.path.join(scratch, "set.json"), os.path.join(scratch, "set.html")
+    run = subprocess.run([sys.executable, os.path.join(source, "tools", "check-tests"), "--build", build,
+                          "--json", json_path, "--html", html_path, folder],
+                         capture_output=True, text=True, timeout=300, env=dict(os.environ, TMPDIR=scratch))
+    if not check(run.returncode == 1 and os.path.isfile(html_path),
+                 f"check-tests --html exited {run.returncode}, page written: {os.path.isfile(html_path)}: "
+                 f"{run.stderr[-2000:]}"):
+        return
+    with open(json_path, encoding="utf-8") as file:
+        doc = json.load(file)
+    with open(html_path, encoding="utf-8") as file:
+        check(file.read() == html_report.render(doc), "--html wrote another page than its document's")
+
+    # What the picture must then show, so that a page short of it cannot pass.
+    rows = {os.path.basename(r["file"]): r for r in doc["inputs"]}
+    loops = {name: ((r["explain"] or {}).get("tambril") or {}).get("loop") or {} for name, r in rows.items()}
+    check(sorted(rows) == sorted(name for name in TOOL_SET if name.endswith(".dat")), f"rows {sorted(rows)}")
+    check({name for name, r in rows.items() if r["problem"]} == {"invalid.dat", "differs.dat"}, "problem rows")
+    check([name for name, loop in loops.items() if loop.get("wraps")] == ["wraps.dat"], f"loops {loops}")
+    check(doc["coverage"]["gaps"], "a set this small leaves no gap")
+
+    png = os.path.join(scratch, "set.png")
+    page_screenshot.screenshot(html_path, png, scratch, *WINDOW)
+    check_picture("check-tests --html", doc, png, scratch)
+
+
 def main():
     if not check_source():
         return report()   # a page that runs a script is not shown to a browser that waits on it
     scratch = tempfile.mkdtemp(prefix="html-report-test.")
     try:
-        page = os.path.join(scratch, "fixture.html")
-        with open(page, "w", encoding="utf-8") as file:
-            file.write(html_report.render(FIXTURE))
-        png = os.path.join(scratch, "fixture.png")
-        page_screenshot.screenshot(page, png, scratch, *WINDOW)
-        check_picture("made-up set", FIXTURE, png, scratch)
+        check_tool_page(scratch)
     except AssertionError as error:
         check(False, str(error))
     finally:

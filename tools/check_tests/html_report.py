@@ -41,9 +41,10 @@ tr.problem td {{ background: {PROBLEM}; }}
 .bad {{ font-weight: bold; color: #a4000f; }}
 .matrix td, .matrix th {{ border: 1px solid #e3e5e8; padding: 0; }}
 .matrix th.feature {{ vertical-align: bottom; width: 20px; min-width: 20px; padding: 2px 0; }}
-.matrix th.feature a {{ text-decoration: none; }}
+.matrix th.feature a {{ color: inherit; text-decoration: none; }}
 .matrix th.feature .label {{ writing-mode: vertical-rl; transform: rotate(180deg); white-space: nowrap;
-  margin: 0 auto; font-weight: normal; }}
+  margin: 0 auto; font-weight: normal; font-size: 12px; display: inline-block; max-height: 160px; overflow: hidden;
+  text-overflow: ellipsis; }}
 .matrix th.feature .count {{ display: block; font-size: 10px; text-align: center; }}
 .matrix th.gap {{ background: {GAP}; color: #fff; }}
 .matrix th.gap .count {{ font-weight: bold; }}
