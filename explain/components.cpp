@@ -21,9 +21,6 @@ ComponentSummary SummariseComponents(const Adjacency& lists, const std::vector<s
   int two_coloured = 0;  // components so far without a same-colour edge
   for (int start = 1; start <= n; ++start) {
     if (comp[static_cast<std::size_t>(start)] != 0) continue;
-    // Every vertex is visited and every component so far has an odd cycle:
-    // the rest of the colour tests can change nothing.
-    if (visited == n && two_coloured == 0) break;
     summary.components.push_back(Component{start, 0, true, {}});
     Component& component = summary.components.back();
     const std::int32_t number = static_cast<std::int32_t>(summary.components.size());
@@ -36,13 +33,11 @@ ComponentSummary SummariseComponents(const Adjacency& lists, const std::vector<s
       component.classes[c].marked += marks[static_cast<std::size_t>(v)];
       stack.push_back(Frame{v, lists.start[static_cast<std::size_t>(v)]});
     };
-    const auto odd_cycle = [&] {
-      component.two_coloured = false;
-      // Nothing more to learn once all vertices are coloured.
-      if (visited == n && two_coloured == 0) stack.clear();
-    };
+    // Every vertex is coloured and every component has an odd cycle: the
+    // rest of the search can change nothing.
+    const auto settled = [&] { return visited == n && two_coloured == 0 && !component.two_coloured; };
     visit(start, 0);
-    while (!stack.empty()) {
+    while (!stack.empty() && !settled()) {
       Frame& frame = stack.back();
       if (frame.at == lists.start[static_cast<std::size_t>(frame.v) + 1]) {
         stack.pop_back();
@@ -50,7 +45,7 @@ ComponentSummary SummariseComponents(const Adjacency& lists, const std::vector<s
           // Back in the caller: the colour test of the neighbour that led here.
           Frame& caller = stack.back();
           const int w = lists.neighbours[static_cast<std::size_t>(caller.at++)];
-          if (colour[static_cast<std::size_t>(w)] == colour[static_cast<std::size_t>(caller.v)] && component.two_coloured) odd_cycle();
+          if (colour[static_cast<std::size_t>(w)] == colour[static_cast<std::size_t>(caller.v)]) component.two_coloured = false;
         }
         continue;
       }
@@ -61,8 +56,9 @@ ComponentSummary SummariseComponents(const Adjacency& lists, const std::vector<s
         continue;
       }
       ++frame.at;
-      if (colour[static_cast<std::size_t>(w)] == c && component.two_coloured) odd_cycle();
+      if (colour[static_cast<std::size_t>(w)] == c) component.two_coloured = false;
     }
+    stack.clear();
     two_coloured += component.two_coloured;
   }
 

@@ -29,6 +29,16 @@ bool SameReading(const TaskGraph& graph, const LenientLoad& load) {
   return solution_pairs == tambril_pairs;
 }
 
+// What tambril loads from a file that solution accepts and that it reads the same.
+LenientLoad LoadOfTask(const TaskGraph& graph) {
+  LenientLoad load;
+  load.n = static_cast<unsigned>(graph.n);
+  load.marks = graph.marks;
+  load.edges.reserve(graph.edges.size());
+  for (const auto& [x, y] : graph.edges) load.edges.emplace_back(static_cast<unsigned>(x), static_cast<unsigned>(y));
+  return load;
+}
+
 }  // namespace
 
 const char* SourceName(Source source) {
@@ -53,7 +63,8 @@ Explanation Explain(const std::string& file, const std::string& text) {
     explanation.components = SummariseComponents(lists, graph.marks);
     explanation.steps = AnalyseSteps(lists, graph.marks);
   }
-  explanation.tambril_load = LoadLeniently(text);
+  explanation.tambril_load =
+      explanation.solution.same_for_tambril ? LoadOfTask(explanation.solution.graph) : LoadLeniently(text);
   const LenientLoad& load = explanation.tambril_load;
   if (load.error != 0) return explanation;
   // Where tambril read the graph solution read, its sets are the same.

@@ -1,5 +1,6 @@
 #include "strict_reading.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -21,7 +22,11 @@ class Scanner {
   // 1 with the value (beyond 32 bits: INT_MAX or INT_MIN), 0 when no number
   // starts here (only white space consumed), EOF at the end of the file.
   int Scan(int* target) {
-    while (IsSpace(bytes_[at_])) ++at_;
+    line_broken_ = false;
+    while (IsSpace(bytes_[at_])) {
+      line_broken_ |= bytes_[at_] == '\n' || bytes_[at_] == '\r';
+      ++at_;
+    }
     start_ = at_;
     // The common case first: up to 9 digits, no sign.
     std::uint32_t short_value = 0;
@@ -33,6 +38,7 @@ class Scanner {
       return 1;
     }
     if (at_ >= text_.size()) return EOF;
+    plain_ = false;
     std::size_t digit = at_;
     const bool negative = bytes_[digit] == '-';
     if (negative || bytes_[digit] == '+') ++digit;
@@ -52,24 +58,39 @@ class Scanner {
 
   // Where the last read began looking after white space.
   std::size_t start() const { return start_; }
+  // Whether the white space before the last read held a line end (LF or CR).
+  bool line_broken() const { return line_broken_; }
+  // Whether every number so far was up to 9 digits alone, without a sign,
+  // and ended by white space or the end of the file.
+  bool plain() const { return plain_; }
 
  private:
   const std::string& text_;
   const unsigned char* bytes_;
   std::size_t at_ = 0;
   std::size_t start_ = 0;
+  bool line_broken_ = false;
+  bool plain_ = true;
 };
 
-// One bit per ordered pair of vertex numbers 1..n.
+// One bit per unordered pair of different vertex numbers 1..n: a triangle
+// of n (n - 1) / 2 bits (250 kB for 2000 vertices), so that the random
+// look-ups mostly hit the cache.
 class PairSet {
  public:
-  explicit PairSet(int n) : side_(static_cast<std::size_t>(n) + 1), bits_((side_ * side_ + 63) / 64, 0) {}
-  bool Has(int x, int y) const { return (bits_[Index(x, y) / 64] >> (Index(x, y) % 64)) & 1; }
-  void Add(int x, int y) { bits_[Index(x, y) / 64] |= std::uint64_t{1} << (Index(x, y) % 64); }
+  explicit PairSet(int n) : bits_((static_cast<std::size_t>(n) * static_cast<std::size_t>(n + 1) / 2 + 64) / 64, 0) {}
+  // Tells whether the pair was there, and adds it.
+  bool Add(int x, int y) {
+    const std::size_t high = static_cast<std::size_t>(std::max(x, y));
+    const std::size_t index = high * (high - 1) / 2 + static_cast<std::size_t>(std::min(x, y));
+    std::uint64_t& word = bits_[index / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+    const bool there = (word & bit) != 0;
+    word |= bit;
+    return there;
+  }
 
  private:
-  std::size_t Index(int x, int y) const { return static_cast<std::size_t>(x) * side_ + static_cast<std::size_t>(y); }
-  std::size_t side_;
   std::vector<std::uint64_t> bits_;
 };
 
@@ -79,9 +100,11 @@ std::string Number(long long value) { return std::to_string(value); }
 
 StrictVerdict ReadStrictly(const std::string& text) {
   StrictVerdict verdict;
+  verdict.same_for_tambril = true;
   Scanner in(text);
   const auto reject = [&](solution::Assertion rule, std::size_t at, std::string detail) {
     verdict.accepted = false;
+    verdict.same_for_tambril = false;
     verdict.rule_line = solution::kAssertionTable[rule].line;
     verdict.expression = solution::kAssertionTable[rule].expression;
     verdict.input_line = LineOf(text, at);
@@ -109,6 +132,7 @@ StrictVerdict ReadStrictly(const std::string& text) {
       return reject(solution::kMarkValue, in.start(), "mark " + Number(i) + " is " + Number(mark) + ", not 0 or 1");
     }
     graph.marks[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(mark);
+    if (i == 1 && !in.line_broken()) verdict.same_for_tambril = false;  // the mark shares N's line
   }
   int m = 0;
   in.Scan(&m);
@@ -122,6 +146,7 @@ StrictVerdict ReadStrictly(const std::string& text) {
     int y = 0;
     const int got_x = in.Scan(&x);
     const std::size_t x_at = in.start();
+    if (!in.line_broken()) verdict.same_for_tambril = false;  // x shares M's or the last edge's line
     if (got_x != 1 || in.Scan(&y) != 1) {
       return reject(solution::kEdgePresent, in.start(),
                     "edge " + Number(i) + " of " + Number(m) + " is not two numbers: found " + Excerpt(text, in.start()));
@@ -134,14 +159,12 @@ StrictVerdict ReadStrictly(const std::string& text) {
       return reject(solution::kSecondEnd, in.start(), edge() + ": second end " + Number(y) + " is outside 1.." + Number(n));
     }
     if (x == y) return reject(solution::kNoLoop, x_at, edge() + " joins vertex " + Number(x) + " to itself");
-    if (used.Has(x, y)) {
+    if (used.Add(x, y)) {
       std::size_t earlier = 0;
       while (graph.edges[earlier] != std::pair{x, y} && graph.edges[earlier] != std::pair{y, x}) ++earlier;
       return reject(solution::kNoRepeat, x_at,
                     edge() + " repeats the pair " + Number(x) + " " + Number(y) + " (edge " + Number(static_cast<long long>(earlier) + 1) + ")");
     }
-    used.Add(x, y);
-    used.Add(y, x);
     graph.edges.emplace_back(x, y);
   }
   int rest = 0;
@@ -151,6 +174,7 @@ StrictVerdict ReadStrictly(const std::string& text) {
                       Excerpt(text, in.start()));
   }
   verdict.accepted = true;
+  verdict.same_for_tambril = verdict.same_for_tambril && in.plain();
   return verdict;
 }
 

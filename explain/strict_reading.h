@@ -25,6 +25,12 @@ struct StrictVerdict {
   int input_line = 0;
   std::string detail;
   TaskGraph graph;  // when accepted
+
+  // When accepted: tambril loads exactly this graph, without an error. So it
+  // is when every number is plain decimal digits (no sign, at most 9) ended by
+  // white space, and nothing follows N, M or an edge on its line: then its
+  // reading finds the same numbers, and its line skips skip nothing else.
+  bool same_for_tambril = false;
 };
 
 // `text` is the whole file.

@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include <random>
+
 #include "explanation.h"
 #include "literal_reference.h"
 #include "random_input.h"
+#include "task_reference.h"
 
 namespace {
 
@@ -78,6 +81,40 @@ TEST(ExplainTambril, ValidFilesEndAsTheLiteralLoop) {
     if (task.text.size() > 4000) continue;  // a literal step costs N * N
     if (!Agrees(task.text, seed)) return;
   }
+}
+
+// Where solution's reading finds that tambril reads the file alike, and the
+// explanation takes tambril's load from it, tambril's own reading loads that
+// very graph; on every such file, alike or not, tambril ends as the literal
+// loop does.
+TEST(ExplainTambril, FilesReadAlikeLoadAlike) {
+  int alike = 0;
+  int unlike = 0;
+  for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
+    std::mt19937 rng(seed);
+    std::string text = solution_test::Render(solution_test::RandomGraph(rng, 10), seed % 2 == 0 ? &rng : nullptr);
+    if (seed % 3 == 0) text = solution_test::Mutate(text, rng);
+    if (!Agrees(text, seed)) return;
+    const explain::StrictVerdict verdict = explain::ReadStrictly(text);
+    if (!verdict.accepted) continue;
+    if (!verdict.same_for_tambril) {
+      ++unlike;
+      continue;
+    }
+    ++alike;
+    const explain::LenientLoad load = explain::LoadLeniently(text);
+    const explain::TaskGraph& graph = verdict.graph;
+    ASSERT_EQ(load.error, 0u) << "seed " << seed << "\ninput:\n" << text;
+    ASSERT_EQ(load.n, static_cast<unsigned>(graph.n)) << "seed " << seed << "\ninput:\n" << text;
+    ASSERT_EQ(load.marks, graph.marks) << "seed " << seed << "\ninput:\n" << text;
+    ASSERT_EQ(load.edges.size(), graph.edges.size()) << "seed " << seed << "\ninput:\n" << text;
+    for (std::size_t i = 0; i < graph.edges.size(); ++i) {
+      ASSERT_EQ(load.edges[i], (std::pair{static_cast<unsigned>(graph.edges[i].first), static_cast<unsigned>(graph.edges[i].second)}))
+          << "seed " << seed << "\ninput:\n" << text;
+    }
+  }
+  EXPECT_GE(alike, 500);
+  EXPECT_GE(unlike, 300);
 }
 
 }  // namespace
