@@ -12,6 +12,8 @@ document is escaped; a key that is missing shows as "-", never as a fault.
 from html import escape
 
 from . import step_chart
+from .names import shown
+from .table import memory_text, seconds_text
 
 MARK = "#1b7f4b"          # a test has the feature
 GAP = "#c8102e"           # a feature that no test has
@@ -72,19 +74,7 @@ tr.problem td {{ background: {PROBLEM}; }}
 def text(value):
     """A text from the document for the page: escaped, control characters
     shown as escapes, None as "-"."""
-    if value is None:
-        return "-"
-    shown = "".join(c if c.isprintable() or c == " " else c.encode("unicode_escape").decode("ascii")
-                    for c in str(value))
-    return escape(shown, quote=True)
-
-
-def seconds_text(value):
-    return f"{value:.3f}s" if isinstance(value, (int, float)) else "-"
-
-
-def memory_text(kib):
-    return f"{kib / 1024:.1f}M" if isinstance(kib, (int, float)) else "-"
+    return "-" if value is None else escape(shown(str(value)), quote=True)
 
 
 def part(row, name):
