@@ -40,4 +40,8 @@ Adjacency BuildAdjacency(int n, const std::vector<std::pair<Vertex, Vertex>>& ed
   return lists;
 }
 
+// Whether some vertex has the same neighbour twice: a pair of vertices
+// joined by two edges.
+bool RepeatsAPair(const Adjacency& lists);
+
 }  // namespace explain

@@ -9,6 +9,7 @@ namespace {
 std::pair<unsigned, unsigned> Unordered(unsigned x, unsigned y) { return x < y ? std::pair{x, y} : std::pair{y, x}; }
 
 bool SameReading(const TaskGraph& graph, const LenientLoad& load) {
+  if (load.as_solution_read) return true;
   if (load.n != static_cast<unsigned>(graph.n)) return false;
   if (!std::equal(graph.marks.begin() + 1, graph.marks.end(), load.marks.begin() + 1, load.marks.end())) return false;
   if (graph.edges.size() == load.edges.size() &&
@@ -34,8 +35,7 @@ LenientLoad LoadOfTask(const TaskGraph& graph) {
   LenientLoad load;
   load.n = static_cast<unsigned>(graph.n);
   load.marks = graph.marks;
-  load.edges.reserve(graph.edges.size());
-  for (const auto& [x, y] : graph.edges) load.edges.emplace_back(static_cast<unsigned>(x), static_cast<unsigned>(y));
+  load.as_solution_read = true;
   return load;
 }
 
@@ -56,10 +56,20 @@ const char* SourceName(Source source) {
 Explanation Explain(const std::string& file, const std::string& text) {
   Explanation explanation;
   explanation.file = file;
-  explanation.solution = ReadStrictly(text);
+  // Repeated pairs are looked for in the lists, which are needed anyway; a
+  // file that has one, or breaks another rule, is read again with the check
+  // in place, so that the first broken rule is the one reported.
+  explanation.solution = ReadStrictly(text, RepeatedPairs::kNotChecked);
+  Adjacency lists;
+  if (explanation.solution.accepted) {
+    lists = BuildAdjacency(explanation.solution.graph.n, explanation.solution.graph.edges);
+  }
+  if (!explanation.solution.accepted || RepeatsAPair(lists)) {
+    explanation.solution = ReadStrictly(text);
+    if (explanation.solution.accepted) lists = BuildAdjacency(explanation.solution.graph.n, explanation.solution.graph.edges);
+  }
   if (explanation.solution.accepted) {
     const TaskGraph& graph = explanation.solution.graph;
-    const Adjacency lists = BuildAdjacency(graph.n, graph.edges);
     explanation.components = SummariseComponents(lists, graph.marks);
     explanation.steps = AnalyseSteps(lists, graph.marks);
   }

@@ -23,6 +23,10 @@ struct LenientLoad {
   unsigned n = 0;
   std::vector<std::uint8_t> marks;               // marks[v] for v in 1..n; marks[0] unused
   std::vector<std::pair<unsigned, unsigned>> edges;  // matrix entries set, 1..2000 each, in file order
+
+  // Set where the load is known to be the graph solution read: `edges` is
+  // then left empty rather than copied.
+  bool as_solution_read = false;
 };
 
 // `text` is the whole file.

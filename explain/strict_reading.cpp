@@ -98,7 +98,7 @@ std::string Number(long long value) { return std::to_string(value); }
 
 }  // namespace
 
-StrictVerdict ReadStrictly(const std::string& text) {
+StrictVerdict ReadStrictly(const std::string& text, RepeatedPairs repeated_pairs) {
   StrictVerdict verdict;
   verdict.same_for_tambril = true;
   Scanner in(text);
@@ -139,7 +139,8 @@ StrictVerdict ReadStrictly(const std::string& text) {
   if (!(m >= 0 && m <= 200000)) {
     return reject(solution::kEdgeCount, in.start(), "the edge count " + Number(m) + " is outside 0..200000");
   }
-  PairSet used(n);
+  const bool check_pairs = repeated_pairs == RepeatedPairs::kChecked;
+  PairSet used(check_pairs ? n : 0);
   graph.edges.reserve(static_cast<std::size_t>(m));
   for (int i = 1; i <= m; ++i) {
     int x = 0;
@@ -159,7 +160,7 @@ StrictVerdict ReadStrictly(const std::string& text) {
       return reject(solution::kSecondEnd, in.start(), edge() + ": second end " + Number(y) + " is outside 1.." + Number(n));
     }
     if (x == y) return reject(solution::kNoLoop, x_at, edge() + " joins vertex " + Number(x) + " to itself");
-    if (used.Add(x, y)) {
+    if (check_pairs && used.Add(x, y)) {
       std::size_t earlier = 0;
       while (graph.edges[earlier] != std::pair{x, y} && graph.edges[earlier] != std::pair{y, x}) ++earlier;
       return reject(solution::kNoRepeat, x_at,

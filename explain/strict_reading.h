@@ -33,7 +33,13 @@ struct StrictVerdict {
   bool same_for_tambril = false;
 };
 
+// Whether the reading looks for a pair read twice (rule 74) as it goes. A
+// pair repeated is rare, and its table costs a cache miss per edge; a
+// caller that finds repeats otherwise (RepeatsAPair) reads again with
+// kChecked when there are any.
+enum class RepeatedPairs { kChecked, kNotChecked };
+
 // `text` is the whole file.
-StrictVerdict ReadStrictly(const std::string& text);
+StrictVerdict ReadStrictly(const std::string& text, RepeatedPairs repeated_pairs = RepeatedPairs::kChecked);
 
 }  // namespace explain

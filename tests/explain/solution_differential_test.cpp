@@ -57,4 +57,25 @@ TEST(ExplainSolution, DamagedFilesBreakTheSameRule) {
   EXPECT_GE(rejected, 1000);  // the damage must mostly be caught to test the rules
 }
 
+// A pair given twice, in either order, somewhere after its first time; now
+// and then the file damaged too, so that another rule may fail first.
+TEST(ExplainSolution, RepeatedPairsAndTheRuleBeforeThem) {
+  int repeats = 0;
+  for (std::uint32_t seed = 1; seed <= 1500; ++seed) {
+    std::mt19937 rng(seed);
+    Graph graph = solution_test::RandomGraph(rng, 10);
+    if (graph.edges.empty()) continue;
+    const std::size_t first = rng() % graph.edges.size();
+    auto [x, y] = graph.edges[first];
+    if (rng() % 2 == 0) std::swap(x, y);
+    const std::size_t at = first + 1 + rng() % (graph.edges.size() - first);
+    graph.edges.insert(graph.edges.begin() + static_cast<std::ptrdiff_t>(at), {x, y});
+    std::string text = solution_test::Render(graph);
+    if (seed % 4 == 0) text = solution_test::Mutate(text, rng);
+    repeats += solution_test::ReferenceRead(text).failed_line == 74;
+    if (!Agrees(text, seed)) return;
+  }
+  EXPECT_GE(repeats, 800);
+}
+
 }  // namespace
