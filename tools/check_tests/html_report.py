@@ -9,6 +9,7 @@ marked count per step for each valid input. Every text taken from the
 document is escaped; a key that is missing shows as "-", never as a fault.
 """
 
+import os
 from html import escape
 
 from . import step_chart
@@ -96,6 +97,14 @@ def is_gap(feature):
     return not feature.get("tests")
 
 
+def short_names(rows):
+    """The folder that every row's file is in (None when they are in several),
+    and each row's name within it: the matrix and the feature lists stay narrow."""
+    folders = {os.path.dirname(str(row.get("file"))) for row in rows}
+    folder = folders.pop() if len(folders) == 1 else None
+    return folder, [os.path.basename(str(row.get("file"))) if folder else row.get("file") for row in rows]
+
+
 def row_target(index, row):
     """Where a link to a row goes: its chart when it has one, else its table row."""
     return f"#chart-{index}" if is_valid(row) else f"#row-{index}"
@@ -150,6 +159,8 @@ def matrix(rows, features):
     if not features:
         return ""
     starts = group_starts(features)
+    folder, names = short_names(rows)
+    where = f'<p class="none">Tests named within {text(folder)}/</p>' if folder else ""
     head = ['<tr><th class="group"></th>']
     head += [f'<th class="group first" colspan="{count}">{text(group)}</th>' for group, count in groups_of(features)]
     head.append('</tr><tr><th>test</th>')
@@ -166,7 +177,7 @@ def matrix(rows, features):
     for row_index, row in enumerate(rows):
         has = set(row.get("features") or [])
         problem = ' class="problem"' if row.get("problem") else ""
-        cells = [f'<tr{problem}><td class="name"><a href="#row-{row_index}">{text(row.get("file"))}</a></td>']
+        cells = [f'<tr{problem}><td class="name"><a href="#row-{row_index}">{text(names[row_index])}</a></td>']
         for index, feature in enumerate(features):
             classes = "cell" + (" gap" if is_gap(feature) else "") + (" first" if index in starts else "")
             mark = ""
@@ -175,7 +186,7 @@ def matrix(rows, features):
                         f'title="{text(row.get("file"))}: {text(feature.get("label"))}"></a>')
             cells.append(f'<td class="{classes}">{mark}</td>')
         body.append("".join(cells) + "</tr>")
-    return f'<table class="matrix"><thead>{"".join(head)}</thead><tbody>{"".join(body)}</tbody></table>'
+    return f'{where}<table class="matrix"><thead>{"".join(head)}</thead><tbody>{"".join(body)}</tbody></table>'
 
 
 def feature_details(rows, features):
@@ -183,6 +194,7 @@ def feature_details(rows, features):
     index_of = {}
     for index, row in enumerate(rows):
         index_of.setdefault(row.get("file"), index)
+    _, names = short_names(rows)
     items = []
     for index, feature in enumerate(features):
         tests = feature.get("tests") or []
@@ -190,8 +202,8 @@ def feature_details(rows, features):
             items.append(f'<div id="feature-{index}"><dt class="gap">{text(feature.get("label"))}: gap</dt>'
                          f'<dd>{text(feature.get("gap"))}</dd></div>')
             continue
-        links = ", ".join(f'<a href="#row-{index_of[name]}">{text(name)}</a>' if name in index_of else text(name)
-                          for name in tests)
+        links = ", ".join(f'<a href="#row-{index_of[name]}">{text(names[index_of[name]])}</a>'
+                          if name in index_of else text(name) for name in tests)
         items.append(f'<div id="feature-{index}"><dt>{text(feature.get("label"))} '
                      f'<span class="none">({text(feature.get("group"))}, {len(tests)})</span></dt>'
                      f'<dd>{links}</dd></div>')
