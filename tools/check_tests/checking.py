@@ -15,7 +15,7 @@ from .errors import Interrupted
 from .features import Facts, features_of
 from .inputs import find_answer_file
 from .names import json_name, shown
-from .runner import Runner, find_gnu_time, read_head
+from .runner import Captures, Runner, find_gnu_time, read_head
 from .task_header import read_header
 from .verdicts import agreement, expected_verdict, has_problem, solution_verdict, tambril_verdict
 
@@ -49,17 +49,25 @@ class WorkDirectories:
 
     def __init__(self, scratch):
         self.scratch, self.local = scratch, threading.local()
-        self.lock, self.made = threading.Lock(), 0
+        self.lock, self.made, self.captures = threading.Lock(), 0, []
 
     def get(self):
+        """The thread's work directory and the captures of each program's output."""
         work = getattr(self.local, "work", None)
         if work is None:
             with self.lock:
                 work, self.made = os.path.join(self.scratch, str(self.made)), self.made + 1
             for name in PROGRAM_DIRECTORIES:
                 os.makedirs(os.path.join(work, name))
-            self.local.work = work
-        return work
+            captures = {name: Captures(os.path.join(work, name)) for name in PROGRAM_DIRECTORIES}
+            with self.lock:
+                self.captures += captures.values()
+            self.local.work, self.local.captures = work, captures
+        return work, self.local.captures
+
+    def close(self):
+        for captures in self.captures:
+            captures.close()
 
     def empty(self):
         """Removes what an input left; a directory that cannot be emptied is
@@ -111,17 +119,18 @@ def place_input(source, work):
         first = first or path
 
 
-def run_programs(source, programs, runner, work):
+def run_programs(source, programs, runner, directories):
     """The runs of solution and tambril, each with its answer file's first
     bytes, and explain's run."""
+    work, captures = directories.get()
     place_input(source, work)
     outcomes = {}
     for name, output in OUTPUTS:
         directory = os.path.join(work, name)
-        run = runner.run([programs[name]], directory, os.path.join(work, name))
+        run = runner.run([programs[name]], directory, captures[name])
         outcomes[name] = run, read_head(os.path.join(directory, output))
     outcomes["explain"] = runner.run(explain.command(programs["explain"], SCRATCH_INPUT),
-                                     os.path.join(work, "explain"), os.path.join(work, "explain"),
+                                     os.path.join(work, "explain"), captures["explain"],
                                      measured=False, keep=explain.OUTPUT_LIMIT)
     return outcomes
 
@@ -153,7 +162,7 @@ def check_input(input_path, programs, runner, directories):
         return unchecked_row(row, answer_path, f"input unreadable: {error.strerror}")
     with source:
         try:
-            outcomes = run_programs(source, programs, runner, directories.get())
+            outcomes = run_programs(source, programs, runner, directories)
         except OSError as error:
             return unchecked_row(row, answer_path, f"scratch copy failed: {error.strerror}")
         finally:
@@ -235,6 +244,7 @@ def check_all(inputs, programs, options):
         raise
     finally:
         pool.shutdown(wait=True, cancel_futures=True)
+        directories.close()
         shutil.rmtree(scratch, ignore_errors=True)
         signal.signal(signal.SIGTERM, signal.SIG_DFL)
         signal.signal(signal.SIGINT, signal.SIG_DFL)

@@ -16,12 +16,17 @@ def is_input_name(name):
 
 
 @functools.lru_cache(maxsize=64)
-def folder_entries(folder):
-    """The names in a folder in byte order (empty when it cannot be listed)."""
+def names_by_lower_case(folder):
+    """The names in a folder by their lower-case spelling, each list in byte
+    order (empty when the folder cannot be listed)."""
     try:
-        return tuple(sorted(os.listdir(folder), key=os.fsencode))
+        names = sorted(os.listdir(folder), key=os.fsencode)
     except OSError:
-        return ()
+        return {}
+    index = {}
+    for name in names:
+        index.setdefault(name.lower(), []).append(name)
+    return index
 
 
 def find_answer_file(input_path):
@@ -38,8 +43,8 @@ def find_answer_file(input_path):
         wanted = stem + suffix
         if os.path.isfile(os.path.join(folder, wanted)):
             return os.path.join(folder, wanted)
-        for entry in folder_entries(folder or "."):
-            if entry.lower() == wanted.lower() and os.path.isfile(os.path.join(folder, entry)):
+        for entry in names_by_lower_case(folder or ".").get(wanted.lower(), ()):
+            if os.path.isfile(os.path.join(folder, entry)):
                 return os.path.join(folder, entry)
     return None
 

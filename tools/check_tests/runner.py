@@ -31,6 +31,26 @@ def find_gnu_time():
     return GNU_TIME if b"GNU" in version.stdout + version.stderr else None
 
 
+class Captures:
+    """The files that take a program's standard output and standard error,
+    opened once and emptied before each run (opening files anew costs more
+    than a small program's output), and the name of GNU time's report."""
+
+    def __init__(self, prefix):
+        self.out = open(prefix + ".stdout", "w+b")
+        self.err = open(prefix + ".stderr", "w+b")
+        self.memory = prefix + ".memory"
+
+    def empty(self):
+        for file in (self.out, self.err):
+            file.seek(0)
+            file.truncate()
+
+    def close(self):
+        self.out.close()
+        self.err.close()
+
+
 class Runner:
     """Starts programs in process groups of their own, stops one that runs over
     its time, and stops every running one at once on an interrupt."""
@@ -41,32 +61,30 @@ class Runner:
         self.running = set()     # process ids whose group may still be killed
         self.stopping = False
 
-    def run(self, command, directory, output_prefix, measured=True, keep=CAPTURE_LIMIT):
-        """Runs command (a list) in directory with no standard input; returns a
-        dict with status (exit status or None), signal, timed_out, start_error,
-        stdout, stderr (their first keep bytes), seconds and kib (peak resident
-        memory, None when unknown or not measured)."""
+    def run(self, command, directory, captures, measured=True, keep=CAPTURE_LIMIT):
+        """Runs command (a list) in directory with no standard input, its output
+        into captures; returns a dict with status (exit status or None), signal,
+        timed_out, start_error, stdout, stderr (their first keep bytes), seconds
+        and kib (peak resident memory, None when unknown or not measured)."""
         result = {"seconds": None, "kib": None, "timed_out": False, "status": None, "signal": None,
                   "start_error": None, "stdout": b"", "stderr": b"", "limit_text": self.limit_text}
-        stdout_path, stderr_path = output_prefix + ".stdout", output_prefix + ".stderr"
-        memory_path = output_prefix + ".memory"
         gnu_time = self.gnu_time if measured else None
         if gnu_time:
-            command = [gnu_time, "-o", memory_path, "-f", "%M", "--"] + command
+            command = [gnu_time, "-o", captures.memory, "-f", "%M", "--"] + command
         timed_out = threading.Event()
-        with open(stdout_path, "wb") as out, open(stderr_path, "wb") as err:
-            with self.lock:
-                if self.stopping:
-                    raise Interrupted()
-                start = time.monotonic()
-                try:
-                    process = subprocess.Popen(command, cwd=directory, stdin=subprocess.DEVNULL,
-                                               stdout=out, stderr=err, start_new_session=True)
-                except OSError as error:
-                    result["start_error"] = error.strerror
-                    return result
-                pid = process.pid
-                self.running.add(pid)
+        captures.empty()
+        with self.lock:
+            if self.stopping:
+                raise Interrupted()
+            start = time.monotonic()
+            try:
+                process = subprocess.Popen(command, cwd=directory, stdin=subprocess.DEVNULL,
+                                           stdout=captures.out, stderr=captures.err, start_new_session=True)
+            except OSError as error:
+                result["start_error"] = error.strerror
+                return result
+            pid = process.pid
+            self.running.add(pid)
 
         def over_time():
             with self.lock:
@@ -98,12 +116,12 @@ class Runner:
         elif os.WIFSIGNALED(wait_status):
             result["signal"] = os.WTERMSIG(wait_status)
         if gnu_time:
-            read_gnu_time(memory_path, result)
+            read_gnu_time(captures.memory, result)
         elif measured and usage.ru_maxrss > resource.getrusage(resource.RUSAGE_SELF).ru_maxrss:
             # Above this process's own peak, the figure can only be the program's.
             result["kib"] = usage.ru_maxrss
-        result["stdout"] = read_head(stdout_path, keep) or b""
-        result["stderr"] = read_head(stderr_path) or b""
+        result["stdout"] = os.pread(captures.out.fileno(), keep, 0)
+        result["stderr"] = os.pread(captures.err.fileno(), CAPTURE_LIMIT, 0)
         return result
 
     def stop_all(self):
