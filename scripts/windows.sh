@@ -1,23 +1,37 @@
 #!/usr/bin/env bash
 # The Windows stage: builds solution.exe and tambril.exe as 32-bit and 64-bit
 # Windows console programs with mingw-w64 (presets win32 and win64), checks
-# that they import no DLL but the system's, and runs the end-to-end tests
-# against both forms under Wine: the 64-bit programs under wine64, the 32-bit
-# ones under Debian's 32-bit wine (wine32:i386) wherever the kernel runs 32-bit
-# code. A tiny static i686 program decides that; where the kernel refuses it,
-# the stage says so in one line and tests the 64-bit programs alone.
+# that they import no DLL but the system's, runs the end-to-end tests against
+# both forms under Wine (the 64-bit programs under wine64, the 32-bit ones
+# under Debian's 32-bit wine, wine32:i386), then makes the release archives of
+# both forms and checks that their programs run.
 #
-# Installs what is missing (the cross compilers, wine64 and its preloader; on
-# a kernel that runs 32-bit code also the i386 architecture, wine32 and its
-# preloader), keeps Wine's state in a temporary prefix with one persistent
-# wineserver for the whole run, and stops the server and removes the prefix on
-# the way out. Prints how long the main steps took, and the whole stage with
-# the installs and without them.
+# The 32-bit tests run on every machine. A tiny static i686 program decides
+# how: where the kernel runs it, the 32-bit loader runs natively; where the
+# kernel refuses it ("Exec format error"), the stage registers an i386 handler
+# for qemu-user emulation with binfmt_misc for the run (scripts/i386-emulation.sh)
+# and removes it on the way out. It says in one line which of the two it used.
+# WINDOWS_32BIT overrides the choice: auto (the default), native (fail where
+# the kernel refuses 32-bit code) or emulated (emulate even where the kernel
+# runs it, as the handler comes before the kernel's own loader).
+#
+# Installs what is missing (the cross compilers, wine64, the i386 architecture,
+# wine32 and the preloaders, and qemu-user-static where it emulates), keeps
+# Wine's state in a temporary prefix with one persistent wineserver for the
+# whole run, and stops the server and removes the prefix on the way out.
+# Prints how long the main steps took, and the whole stage with the installs
+# and without them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
 install_seconds=0
 jobs=$(nproc)
+mode32=${WINDOWS_32BIT:-auto}
+case $mode32 in
+  auto | native | emulated) ;;
+  *) echo "windows: WINDOWS_32BIT=$mode32: expected auto, native or emulated" >&2; exit 2 ;;
+esac
+source scripts/i386-emulation.sh
 
 wine64=/usr/lib/wine/wine64
 wine32=/usr/lib/wine/wine
@@ -41,10 +55,15 @@ finish() {
       rmdir "$dir" 2>/dev/null || true
     done
   fi
+  # After the server: no 32-bit process of this run is left to need the handler.
+  i386_release
   local took=$(($(date +%s) - started))
   echo "windows: stage took $took s, $((took - install_seconds)) s without installing packages" >&2
 }
 trap finish EXIT
+# So that an interrupted run cleans up too (SIGKILL is the next run's to clear).
+trap 'exit 130' INT
+trap 'exit 143' TERM
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/windows.XXXXXX")
 
 # install_packages WHAT PACKAGE...: installs the missing ones, timed as install time.
@@ -89,26 +108,58 @@ if ! { as --32 -o "$scratch/probe32.o" "$scratch/probe32.s" &&
   echo "windows: could not build the 32-bit probe program with as --32 and ld -m elf_i386" >&2
   exit 1
 fi
-probe_status=0
-probe_output=$("$scratch/probe32" 2>"$scratch/probe32.err") || probe_status=$?
-# On a refusal the shell's complaint ends in the kernel's reason.
-reason=$(sed -n '$s/.*: //p' "$scratch/probe32.err")
-if [ "$probe_status" -eq 0 ] && [ "$probe_output" = 32 ]; then
-  runs32=yes
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    dpkg --add-architecture i386
-  fi
-  install_packages "32-bit wine" wine32:i386 wine32-preloader:i386
-elif [ "$reason" = "Exec format error" ]; then
-  runs32=no
-  echo "windows: 32-bit programs built but not run: this kernel runs no 32-bit code" \
-    "(a static i686 probe program: Exec format error)" >&2
-else
+# probe: runs the probe program; sets probe_output, probe_status and, on a
+# refusal, the kernel's reason (the last words of the shell's complaint).
+probe() {
+  probe_status=0
+  probe_output=$("$scratch/probe32" 2>"$scratch/probe32.err") || probe_status=$?
+  reason=$(sed -n '$s/.*: //p' "$scratch/probe32.err")
+}
+probe_ran() { [ "$probe_status" -eq 0 ] && [ "$probe_output" = 32 ]; }
+# The lock first: a handler that an interrupted run left would answer the probe.
+i386_take_turn
+probe
+other_handler=$(i386_other_handler)
+refused="this kernel runs no 32-bit code (a static i686 probe program: Exec format error)"
+if ! probe_ran && [ "$reason" != "Exec format error" ]; then
   # Anything else (a noexec TMPDIR, say) leaves the question open.
   echo "windows: the 32-bit probe program failed (status $probe_status${reason:+, $reason})," \
     "so whether this kernel runs 32-bit code is unknown" >&2
   exit 1
 fi
+if [ "$mode32" = native ] && ! probe_ran; then
+  echo "windows: WINDOWS_32BIT=native, but $refused" >&2
+  exit 1
+elif [ "$mode32" = native ] && [ -n "$other_handler" ]; then
+  echo "windows: WINDOWS_32BIT=native, but i386 programs go to the handler $other_handler," \
+    "registered before this stage, which comes before the kernel; it is not this stage's to remove" >&2
+  exit 1
+elif [ "$mode32" = emulated ] || ! probe_ran; then
+  install_packages "qemu-user emulation" qemu-user-static
+  i386_register
+  probe
+  if ! probe_ran; then
+    echo "windows: the i386 handler $i386_handler for $i386_qemu is registered, but the 32-bit probe" \
+      "program still fails (status $probe_status${reason:+, $reason})" >&2
+    exit 1
+  fi
+  why=$refused
+  [ "$mode32" = auto ] || why="WINDOWS_32BIT=$mode32"
+  run32="under qemu-user emulation"
+  echo "windows: 32-bit programs run under qemu-user emulation ($why): the i386 handler" \
+    "$i386_handler for $i386_qemu is registered for this run only" >&2
+elif [ -n "$other_handler" ]; then
+  run32="through the handler ${other_handler%% *}"
+  echo "windows: 32-bit programs run through the i386 handler $other_handler, which was registered" \
+    "before this stage and is left as it is" >&2
+else
+  run32=natively
+  echo "windows: 32-bit programs run natively: this kernel runs 32-bit code (a static i686 probe program printed 32)" >&2
+fi
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
+install_packages "32-bit wine" wine32:i386 wine32-preloader:i386
 
 for form in win64:x86_64 win32:i686; do
   preset=${form%%:*}
@@ -137,13 +188,14 @@ export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtm
 # about 0.1 s instead of the seconds a fresh server with its services takes.
 mkdir "$WINEPREFIX"
 server_dir=$(printf 'server-%s-%x' "$(stat -c %D "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
-"$wineserver" -p
+# Neither the server nor the services that wineboot starts may hold the lock
+# of scripts/i386-emulation.sh: they could outlive an interrupted run.
+"$wineserver" -p {i386_lock_fd}>&-
 booted=$(date +%s)
 # Into a file: the services that wineboot starts keep its output open for as
 # long as the server lives, so a pipe would never see its end. Booted once,
-# with wine32 already in place when it runs 32-bit code, the prefix serves
-# both loaders.
-if ! timeout 600 "$wine64" wineboot --init >"$scratch/wineboot.log" 2>&1; then
+# with wine32 already in place, the prefix serves both loaders.
+if ! timeout 600 "$wine64" wineboot --init >"$scratch/wineboot.log" 2>&1 {i386_lock_fd}>&-; then
   cat "$scratch/wineboot.log" >&2
   echo "windows: wineboot failed or took more than 600 s" >&2
   exit 1
@@ -157,16 +209,29 @@ echo "windows: wine prefix ready in $(($(date +%s) - booted)) s" >&2
 # stage's. Its test preset (winBITS) tries a failing test again up to twice:
 # wine itself now and then fails to start or end a process here ("failed to
 # map the shared user data", an ld.so inconsistency at exit), while a fault of
-# the programs fails every time.
+# the programs fails every time. TIMEOUT: seconds a test may take.
 run_tests() {
-  local bits=$1 loader=$2 from
+  local bits=$1 loader=$2 how=$3 timeout=$4 from
   cmake --preset "wine$bits" >/dev/null
   cmake --build --preset "wine$bits" -j "$jobs" >/dev/null
   from=$(date +%s)
-  ctest --preset "win$bits" -j "$jobs"
-  echo "windows: end-to-end tests of the $bits-bit programs under $loader took $(($(date +%s) - from)) s" >&2
+  ctest --preset "win$bits" -j "$jobs" --timeout "$timeout"
+  echo "windows: end-to-end tests of the $bits-bit programs under $loader, $how, took $(($(date +%s) - from)) s" >&2
 }
-run_tests 64 "$wine64"
-if [ "$runs32" = yes ]; then
-  run_tests 32 "$wine32"
-fi
+run_tests 64 "$wine64" natively 600
+# Under emulation a process of the 32-bit loader costs some 0.4 s of CPU time
+# instead of 0.03 s, nearly all of it qemu translating Wine's own start-up
+# again in every process; a test that starts a thousand of them needs more
+# than the usual ten minutes on a busy machine.
+timeout32=600
+[ "$run32" != "under qemu-user emulation" ] || timeout32=3600
+run_tests 32 "$wine32" "$run32" "$timeout32"
+
+# The release archives of both forms, checked while the prefix and its server
+# are still up: each unpacked, its programs run under their loader.
+archives=$(bash scripts/windows-archives.sh "$scratch/archives")
+for form in win32:"$wine32" win64:"$wine64"; do
+  zip=$(grep -- "-${form%%:*}\.zip\$" <<<"$archives")
+  bash tests/windows/check_archive.sh "$zip" "${form#*:}"
+  echo "windows: $(basename "$zip") checked under ${form#*:}" >&2
+done
