@@ -111,7 +111,8 @@ def check_source():
     check("(!used[x][y]) &amp;&amp; (!used[y][x])" in page, "a rule's && is not escaped")
     check("No explain document" in page, "the row without explain says nothing")
 
-    odd = html_report.render(document([row("tab\there\x1b\u202e.dat", 1, 1, "agree", [], None)], []))
+    odd_row = row("tab\there\x1b\u202e.dat", 1, 1, "agree", [], FIXTURE["inputs"][0]["explain"])
+    odd = html_report.render(document([odd_row], []))
     check(not re.search("[\t\x1b\u202e]", odd.split("<style>")[0] + odd.split("</style>")[1]),
           "a control character of a file name reaches the page")
 

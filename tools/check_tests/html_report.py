@@ -243,6 +243,11 @@ def table(rows):
 
 # ---------------------------------------------------------------- charts
 
+def whole_numbers(values):
+    """Whether a value from the document is a list of counts that can be drawn."""
+    return isinstance(values, list) and values and all(isinstance(v, int) and v >= 0 for v in values)
+
+
 def chart_card(index, row):
     explain = row.get("explain") if isinstance(row.get("explain"), dict) else {}
     steps = explain.get("steps") if isinstance(explain.get("steps"), dict) else None
@@ -257,11 +262,12 @@ def chart_card(index, row):
     problem = " problem" if row.get("problem") else ""
     if not explain:
         body = '<p class="none">No explain document for this input.</p>'
-    elif not steps or not isinstance(steps.get("counts"), list) or not steps["counts"]:
+    elif not steps or not whole_numbers(steps.get("counts")):
         body = f'<p class="none">No step counts: tambril {text(tambril.get("text"))}.</p>'
     else:
-        body = step_chart.render(steps, loop if isinstance(loop, dict) else None, answer,
-                                 f"marked count per step of {row.get('file')}")
+        if not (isinstance(loop, dict) and isinstance(loop.get("steps"), int)):
+            loop = None
+        body = step_chart.render(steps, loop, answer, f"marked count per step of {shown(str(row.get('file')))}")
     return f'<div class="chart{problem}" id="chart-{index}">{title}{body}</div>'
 
 
