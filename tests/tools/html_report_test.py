@@ -213,7 +213,7 @@ def check_picture(name, doc, png, scratch):
 
     box = picture.gap_box()
     wanted_gaps = [f["gap"] for f in features if not f["tests"]]
-    if check(bool(box) == bool(features), prefix + f"the gaps box is {'missing' if features else 'there'}"):
+    if check(bool(box) == bool(wanted_gaps), prefix + f"the gaps box is {'missing' if wanted_gaps else 'there'}"):
         text = read(image, box, scratch)
         for gap in wanted_gaps:
             check(gap in text, prefix + f"tesseract does not read the gap {gap!r} in: {text}")

@@ -14,7 +14,7 @@ from html import escape
 
 from . import step_chart
 from .names import shown
-from .table import memory_text, seconds_text
+from .table import memory_text, plural, seconds_text
 
 MARK = "#1b7f4b"          # a test has the feature
 GAP = "#c8102e"           # a feature that no test has
@@ -33,6 +33,8 @@ nav a {{ margin-right: 12px; }}
 .summary {{ margin: 4px 0 10px; }}
 .gaps {{ border-left: 6px solid {GAP}; padding: 4px 10px; margin: 8px 0; background: #fff6f7; }}
 .gaps h3 {{ color: {GAP}; font-size: 14px; margin: 2px 0 4px; }}
+.gaps.covered {{ border-color: {MARK}; background: #f3faf6; }}
+.gaps.covered h3 {{ color: {MARK}; }}
 .gaps ul {{ margin: 0; padding-left: 18px; columns: 2; }}
 .none {{ color: #555; font-style: italic; }}
 table {{ border-collapse: collapse; }}
@@ -115,21 +117,18 @@ def row_target(index, row):
 def summary_text(summary, rows, gaps):
     if not isinstance(summary, dict):
         summary = {}
-    figure = lambda key, fallback: summary.get(key, fallback)
-    parts = [f"{figure('inputs', len(rows))} inputs",
-             f"{figure('valid', '-')} valid",
-             f"{figure('invalid', '-')} invalid",
-             f"{figure('problems', '-')} with problems",
-             f"{len(gaps)} gaps"]
-    return text(", ".join(str(p) for p in parts))
+    figure = lambda key: summary.get(key, "-")
+    parts = [plural(summary.get("inputs", len(rows)), "input"), f"{figure('valid')} valid",
+             f"{figure('invalid')} invalid", f"{figure('problems')} with problems", plural(len(gaps), "gap")]
+    return text(", ".join(parts))
 
 
 def gap_section(features):
     gaps = [(index, feature) for index, feature in enumerate(features) if is_gap(feature)]
     if not features:
-        return '<div class="gaps"><p class="none">This document holds no coverage.</p></div>'
+        return '<p class="none">This document holds no coverage.</p>'
     if not gaps:
-        return '<div class="gaps"><h3>No gaps</h3><p>Every feature is reached by some test.</p></div>'
+        return '<div class="gaps covered"><h3>No gaps</h3><p>Every feature is reached by some test.</p></div>'
     items = "".join(f'<li><a href="#feature-{index}">{text(feature.get("gap") or feature.get("label"))}</a></li>'
                     for index, feature in gaps)
     return f'<div class="gaps" id="gaps"><h3>{len(gaps)} gaps</h3><ul>{items}</ul></div>'
