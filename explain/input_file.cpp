@@ -7,6 +7,13 @@
 #include <system_error>
 
 namespace explain {
+namespace {
+
+// Far beyond any task file; a device that never ends stops here.
+constexpr std::size_t kLargest = std::size_t{1} << 30;
+constexpr char kTooLarge[] = "larger than 1 GiB, not a task file";
+
+}  // namespace
 
 bool ReadInputFile(const std::string& path, std::string* bytes, std::string* reason) {
   std::error_code error;
@@ -21,11 +28,16 @@ bool ReadInputFile(const std::string& path, std::string* bytes, std::string* rea
   }
   // The size is only a first guess: a pipe or a growing file is read to its end.
   const std::uintmax_t size = std::filesystem::file_size(path, error);
-  bytes->assign(error || size > (1u << 30) ? 1u << 16 : static_cast<std::size_t>(size) + 1, '\0');
+  if (!error && size > kLargest) {
+    std::fclose(file);
+    *reason = kTooLarge;
+    return false;
+  }
+  bytes->assign(error ? std::size_t{1} << 16 : static_cast<std::size_t>(size) + 1, '\0');
   std::size_t filled = 0;
   for (;;) {
     filled += std::fread(bytes->data() + filled, 1, bytes->size() - filled, file);
-    if (filled < bytes->size()) break;
+    if (filled < bytes->size() || filled > kLargest) break;
     bytes->resize(bytes->size() * 2);
   }
   const bool failed = std::ferror(file) != 0;
@@ -34,6 +46,10 @@ bool ReadInputFile(const std::string& path, std::string* bytes, std::string* rea
   bytes->resize(filled);
   if (failed) {
     *reason = std::strerror(read_errno);
+    return false;
+  }
+  if (filled > kLargest) {
+    *reason = kTooLarge;
     return false;
   }
   return true;

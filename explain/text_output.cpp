@@ -90,8 +90,10 @@ std::string GraphLines(const Explanation& e) {
   if (connected > kComponentsShown) {
     std::size_t two_coloured = 0;
     for (std::size_t i = kComponentsShown; i < connected; ++i) two_coloured += shown[i]->two_coloured;
+    const int smallest = shown.back()->size;
+    const int largest = shown[kComponentsShown]->size;
     lines += Cat("  and ", Plural(static_cast<long long>(connected - kComponentsShown), "more component", "more components"), " of ",
-                 shown.back()->size, " to ", shown[kComponentsShown]->size, " vertices, ", two_coloured, " of them two-coloured\n");
+                 smallest == largest ? "" : Cat(smallest, " to "), largest, " vertices, ", two_coloured, " of them two-coloured\n");
   }
   return lines;
 }

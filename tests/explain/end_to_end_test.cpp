@@ -90,6 +90,11 @@ TEST(ExplainProgram, KeyLinesOfTheText) {
       {"an edge naming a vertex above 2000", "2\n1 0\n1\n1 2001\n", 1,
        {"solution: rejects the file at line 72 (y>=1)&&(y<=n), input line 4: edge 1: second end 2001 is outside 1..2",
         "tambril: runtime error 201 (out of range) at input line 4: edge 1: end 2001 is outside 1..2000"}},
+      {"many components: the largest five, then the rest summed up",
+       "16\n1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n8\n1 2\n3 4\n5 6\n7 8\n9 10\n11 12\n13 14\n14 15\n", 0,
+       {"graph: 16 vertices, 8 edges, 1 marked; 7 components with edges, 1 isolated vertex (0 marked)",
+        "  component of vertex 13: 3 vertices, two-coloured; colour 0: 2, 0 marked; colour 1: 1, 0 marked",
+        "  and 2 more components of 2 vertices, 2 of them two-coloured"}},
       {"something after the last edge", "2\n1 0\n1\n1 2\n7\n", 1,
        {"solution: rejects the file at line 88 scanf(\"%d\",&x)==EOF, input line 5: after the last edge, edge 1, comes \"7\""}},
   };
