@@ -14,7 +14,7 @@ from html import escape
 
 from . import step_chart
 from .names import shown
-from .table import memory_text, plural, seconds_text
+from .table import HEADER, memory_text, plural, seconds_text
 
 MARK = "#1b7f4b"          # a test has the feature
 GAP = "#c8102e"           # a feature that no test has
@@ -211,12 +211,13 @@ def feature_details(rows, features):
 
 # ---------------------------------------------------------------- table
 
+TABLE_COLUMNS = tuple(name for name in HEADER if name != "features")   # the matrix shows the features
+
+
 def table(rows):
     if not rows:
         return '<p class="none">No inputs.</p>'
-    head = ("file", "solution", "expected", "tambril", "agreement",
-            "solution time", "memory", "tambril time", "memory")
-    lines = ["<tr>" + "".join(f"<th>{name}</th>" for name in head) + "</tr>"]
+    lines = ["<tr>" + "".join(f"<th>{name}</th>" for name in TABLE_COLUMNS) + "</tr>"]
     for index, row in enumerate(rows):
         solution, expected, tambril = part(row, "solution"), part(row, "expected"), part(row, "tambril")
         agreement = row.get("agreement")
