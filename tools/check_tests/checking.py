@@ -17,7 +17,8 @@ from .inputs import find_answer_file
 from .names import json_name, shown
 from .runner import Captures, Runner, find_gnu_time, read_head
 from .task_header import read_header
-from .verdicts import agreement, expected_verdict, has_problem, solution_verdict, tambril_verdict
+from .verdicts import (agreement, expected_verdict, has_problem, solution_verdict, stopped_in_sum,
+                       tambril_verdict)
 
 PROG = "check-tests"
 SCRATCH_INPUT = "tambril.dat"   # both solvers resolve their input name without letter case
@@ -135,7 +136,7 @@ def run_programs(source, programs, runner, directories):
     return outcomes
 
 
-def add_explanation(row, run, header):
+def add_explanation(row, run, header, in_sum):
     """The explainer's document and the row's features. A document that tells
     another story than the runs is left out, and so is every feature it would
     give; a row whose solver failed gets none of its features either."""
@@ -145,7 +146,7 @@ def add_explanation(row, run, header):
         if why:
             document, why = None, f"disagrees with the runs ({why})"
     trusted = document if "failed" not in (row["solution"]["verdict"], row["tambril"]["verdict"]) else None
-    row["features"] = features_of(Facts(header, row["solution"], row["tambril"], trusted))
+    row["features"] = features_of(Facts(header, row["solution"], row["tambril"], in_sum, trusted))
     row["explain"] = document
     if why:
         row["explain_note"] = why
@@ -179,7 +180,7 @@ def check_input(input_path, programs, runner, directories):
     row["expected"] = expected_verdict(answer_path, solution)
     row["agreement"] = agreement(solution, tambril, header.marked if header else None)
     row["problem"] = has_problem(row)
-    add_explanation(row, outcomes["explain"], header)
+    add_explanation(row, outcomes["explain"], header, stopped_in_sum(outcomes["tambril"][0]))
     return row
 
 

@@ -4,9 +4,10 @@ and the gaps, the features that no input has.
 
 A feature is read from facts that the checks already hold: the limits from
 the header of an input that solution accepts; the rule an invalid input
-breaks from solution's report; tambril's error from its report; everything
-about components, steps and tambril's loop from the explainer's document,
-and only when that document agrees with both solvers' runs."""
+breaks from solution's report; tambril's error, and whether it came from
+inside SUM, from its report; everything about components, steps and
+tambril's loop from the explainer's document, and only when that document
+agrees with both solvers' runs."""
 
 import collections
 
@@ -18,7 +19,7 @@ import collections
 Feature = collections.namedtuple("Feature", "id group label gap has for_valid", defaults=(True,))
 
 # What features are read from, for one input.
-Facts = collections.namedtuple("Facts", "header solution tambril explain")
+Facts = collections.namedtuple("Facts", "header solution tambril in_sum explain")
 
 # solution's input rules: the line its report names and the rule's text.
 RULES = (
@@ -70,12 +71,13 @@ def rule_broken(line):
 
 
 def tambril_error(number, in_sum=None):
-    """tambril stopped with this error; in_sum, when given, says whether the
-    explainer places a 201 inside SUM (a total above 65535) or while loading."""
+    """tambril stopped with this error; in_sum, when given, says whether it
+    stopped inside SUM (a total above 65535) or in the main program (while
+    loading: nothing else there can stop it with 201)."""
     def has(facts):
         if facts.tambril["verdict"] != "error" or facts.tambril["error"] != number:
             return False
-        return in_sum is None or (facts.explain is not None and part(facts, "tambril").get("in_sum") is in_sum)
+        return in_sum is None or facts.in_sum is in_sum
     return has
 
 
@@ -147,7 +149,7 @@ FEATURES = (
             "no valid test where tambril's loop runs on until W wraps", valid_loop(lambda lp: lp.get("wraps") is True)),
     Feature("marks_above_1", "tambril loop", "tambril's loop counts a mark above 1",
             "no test where tambril's loop counts a mark above 1",
-            lambda f: rule_broken(63)(f) and bool(loop(f)), False),
+            lambda f: rule_broken(63)(f) and f.tambril["verdict"] == "answer", False),
 ) + tuple(
     Feature(f"rule_{line}", "invalid: solution", f"line {line}: {expression}", f"no invalid test breaks line {line}",
             rule_broken(line), False)

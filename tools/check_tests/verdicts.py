@@ -29,6 +29,7 @@ RUNTIME_ERROR = re.compile(rb"Runtime error ([0-9]+) at \$")
 SOLUTION_ANSWER = re.compile(rb"([0-9]+)\r\n")
 TAMBRIL_ANSWER = re.compile(rb"([0-9]+)")
 EXPECTED_ANSWER = re.compile(rb"[+-]?[0-9]+")
+REPORT_LEVEL = re.compile(rb"^  \$[0-9A-F]{8}\r?$", re.MULTILINE)
 
 
 def signal_name(number):
@@ -108,6 +109,14 @@ def tambril_verdict(run, answer):
         verdict.update(verdict="answer", answer=int(answer))
         verdict["text"] = str(verdict["answer"])
     return verdict
+
+
+def stopped_in_sum(run):
+    """Whether tambril's error report shows a call level below the main
+    program's: the report's second line and one line for each level, so
+    three such lines when the stop came from inside SUM, the only function
+    that can stop it (a total above 65535)."""
+    return len(REPORT_LEVEL.findall(run["stdout"])) > 2
 
 
 def expected_verdict(answer_path, solution):
