@@ -44,7 +44,7 @@ set -e
 [ $status -eq 1 ] || fail "the set with problems exited $status: $(cat "$work/err")"
 [ "$(snapshot)" = "$before" ] || fail "the user's folder changed"
 grep -q '^check-tests: 8/8 checked$' "$work/err" || fail "no progress count: $(cat "$work/err")"
-rows_of() { sed '/^coverage: /,$d' "$1" | wc -l; }   # the header and the rows, before the coverage
+rows_of() { sed '/^coverage of /,$d' "$1" | wc -l; }   # the header and the rows, before the coverage
 [ "$(rows_of "$work/table")" -eq 9 ] || fail "not a header and 8 rows: $(cat "$work/table")"
 
 # Each row, as the table shows it (cells are separated by two or more spaces).

@@ -46,7 +46,7 @@ def print_coverage(rows, coverage, require_all, out):
     id_width = max(len(feature["id"]) for feature in features)
     label_width = max(len(feature["label"]) for feature in features)
     where = f" (names in {folder}/)" if folder else ""
-    out.write(f"coverage: which of {len(features)} features the {plural(len(rows), 'input')} have{where}\n")
+    out.write(f"coverage of {len(features)} features by {plural(len(rows), 'input')}{where}:\n")
     for group in GROUPS:
         out.write(f"  {group}\n")
         for feature in (f for f in features if f["group"] == group):
