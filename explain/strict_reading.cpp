@@ -1,7 +1,9 @@
 #include "strict_reading.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 
 #include "assertion_table.h"
@@ -12,6 +14,31 @@ namespace {
 
 bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(unsigned char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+
+// Eight bytes taken as one little-endian word, less '0' in every byte: a
+// digit is then 0..9, and a byte is no digit when its difference, or the
+// difference plus 0x76, has the top bit set. Borrows run only upwards from a
+// byte that is no digit, so the lowest flagged byte is the first non-digit.
+// Returns how many digits begin the word, 0 to 8.
+int LeadingDigits(std::uint64_t word) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return 0;  // the byte by byte loop serves
+  } else {
+    const std::uint64_t values = word - 0x3030303030303030u;
+    const std::uint64_t non_digits = (values | (values + 0x7676767676767676u)) & 0x8080808080808080u;
+    return std::countr_zero(non_digits) / 8;
+  }
+}
+
+// The value of the first `digits` (1 to 7) bytes of the word, all digits:
+// they are moved to the top, zero digits fill the rest, and pairs combine.
+int ValueOfDigits(std::uint64_t word, int digits) {
+  std::uint64_t v = (word - 0x3030303030303030u) << (8 * (8 - digits));
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFu;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFu;
+  v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFFu;
+  return static_cast<int>(v);
+}
 
 // "%d" over the file's bytes. The string's terminating 0 is neither white
 // space nor a digit, so the loops need no bounds test.
@@ -28,7 +55,18 @@ class Scanner {
       ++at_;
     }
     start_ = at_;
-    // The common case first: up to 9 digits, no sign.
+    // The common case first: up to 7 digits, no sign, eight bytes at a time
+    // where eight remain; then up to 9 digits byte by byte.
+    if (at_ + 8 <= text_.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes_ + at_, sizeof word);
+      const int digits = LeadingDigits(word);
+      if (digits >= 1 && digits <= 7) {
+        at_ += static_cast<std::size_t>(digits);
+        *target = ValueOfDigits(word, digits);
+        return 1;
+      }
+    }
     std::uint32_t short_value = 0;
     std::size_t end = at_;
     while (IsDigit(bytes_[end]) && end - at_ < 9) short_value = short_value * 10 + (bytes_[end++] - '0');
