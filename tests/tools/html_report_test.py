@@ -205,10 +205,8 @@ def check_picture(name, doc, png, scratch):
         text = read(image, (left, top - 24, right + 1, bottom + 1), scratch, layout=6)
         position = 0
         for r in rows:
-            # The folder and the name: a temporary folder's random name reads less surely.
-            name = "/".join(r["file"].split("/")[-2:])
-            found = text.find(name, position)
-            check(found >= 0, prefix + f"tesseract does not read {name!r} after the rows before it in: {text}")
+            found = read_in(text, r["file"], position)
+            check(found >= 0, prefix + f"tesseract does not read {r['file']!r} after the rows before it in: {text}")
             position = max(found, position)
 
     box = picture.gap_box()
@@ -216,7 +214,25 @@ def check_picture(name, doc, png, scratch):
     if check(bool(box) == bool(wanted_gaps), prefix + f"the gaps box is {'missing' if wanted_gaps else 'there'}"):
         text = read(image, box, scratch)
         for gap in wanted_gaps:
-            check(gap in text, prefix + f"tesseract does not read the gap {gap!r} in: {text}")
+            check(read_in(text, gap) >= 0, prefix + f"tesseract does not read the gap {gap!r} in: {text}")
+
+
+def read_in(text, wanted, start=0):
+    """Where `wanted` ends in what tesseract read from `start` on, or -1; one
+    character in twenty may be misread (co as ca, say), never a whole name."""
+    if wanted in text[start:]:
+        return text.index(wanted, start) + len(wanted)
+    allowed = max(1, len(wanted) // 20)
+    # The fewest edits that turn wanted[:i] into some text ending at the current position.
+    column = list(range(len(wanted) + 1))
+    for position in range(start, len(text)):
+        previous, column[0] = column[0], 0
+        for i in range(1, len(wanted) + 1):
+            substituted = previous + (wanted[i - 1] != text[position])
+            previous, column[i] = column[i], min(substituted, column[i] + 1, column[i - 1] + 1)
+        if column[-1] <= allowed:
+            return position + 1
+    return -1
 
 
 def read(image, box, scratch, layout=3):
@@ -278,14 +294,14 @@ TOOL_SET = {
 def check_tool_page(scratch):
     """check-tests --html on TOOL_SET writes the page of its document, and the
     page shows it."""
-    folder = os.path.join(scratch, "set")
-    os.mkdir(folder)
+    os.mkdir(os.path.join(scratch, "set"))
     for name, content in TOOL_SET.items():
-        with open(os.path.join(folder, name), "w") as file:
+        with open(os.path.join(scratch, "set", name), "w") as file:
             file.write(content)
     json_path, html_path = os.path.join(scratch, "set.json"), os.path.join(scratch, "set.html")
+    # The set named from the scratch folder: the same names on every run, so the same page.
     run = subprocess.run([sys.executable, os.path.join(source, "tools", "check-tests"), "--build", build,
-                          "--json", json_path, "--html", html_path, folder],
+                          "--json", json_path, "--html", html_path, "set"], cwd=scratch,
                          capture_output=True, text=True, timeout=300, env=dict(os.environ, TMPDIR=scratch))
     if not check(run.returncode == 1 and os.path.isfile(html_path),
                  f"check-tests --html exited {run.returncode}, page written: {os.path.isfile(html_path)}: "
