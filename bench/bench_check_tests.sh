@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# bench_check_tests.sh [BUILD_DIR]
+#
+# tools/check-tests --jobs 2 on 100 inputs of the largest size (N = 2000,
+# M = 200000: gen_largest_valid and gen_long_spread, seeds 1 to 50 each),
+# against the programs run alone on the same inputs, each input placed
+# beforehand in a directory of its own as tambril.dat (untimed):
+#   solvers, one at a time    solution then tambril in each directory, one
+#                             input after the other (the figure that counts:
+#                             target at most 1.5)
+#   solvers, two at a time    the same, two inputs at a time
+#   all three, two at a time  solution, tambril and tambril-explain, two
+#                             inputs at a time: the work check-tests cannot
+#                             avoid, so the ratio to it is check-tests' own
+#                             overhead
+# The commands run in turn, round after round ($ROUNDS rounds, default 5),
+# so that a change in the machine's load touches all alike; prints each
+# command's median wall time and the median of the rounds' ratios. Builds
+# nothing: BUILD_DIR (default build) must hold a Release build. Exits 1 when
+# check-tests does not find the set in order.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-build}" && pwd)
+rounds=${ROUNDS:-5}
+seeds=50
+
+for program in solution/solution tambril/tambril explain/tambril-explain bench/gen_largest_valid \
+               bench/gen_long_spread; do
+  if [ ! -x "$build/$program" ]; then
+    echo "bench_check_tests: $build/$program is missing; build it first" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/set" "$work/alone"
+for seed in $(seq "$seeds"); do
+  "$build/bench/gen_largest_valid" "$seed" > "$work/set/largest-$seed.dat"
+  "$build/bench/gen_long_spread" "$seed" > "$work/set/spread-$seed.dat"
+done
+for input in "$work"/set/*.dat; do
+  name=$(basename "$input" .dat)
+  mkdir "$work/alone/$name"
+  cp "$input" "$work/alone/$name/tambril.dat"
+done
+
+# The programs alone: every other directory, from the first or the second.
+cat > "$work/alone.sh" <<'SCRIPT'
+#!/usr/bin/env bash
+# alone.sh BUILD START STEP EXPLAIN DIR...: the programs in DIR START, START+STEP, ...
+build=$1 start=$2 step=$3 explain=$4
+shift 4
+dirs=("$@")
+for ((i = start; i < ${#dirs[@]}; i += step)); do
+  cd "${dirs[i]}" || exit 1
+  "$build/solution/solution" || exit 1
+  "$build/tambril/tambril" || exit 1
+  if [ "$explain" = yes ]; then "$build/explain/tambril-explain" --json tambril.dat > /dev/null || exit 1; fi
+done
+SCRIPT
+dirs=("$work"/alone/*)
+one_at_a_time() { bash "$work/alone.sh" "$build" 0 1 no "${dirs[@]}"; }
+two_at_a_time() {
+  local explain=$1
+  bash "$work/alone.sh" "$build" 0 2 "$explain" "${dirs[@]}" &
+  local first=$!
+  bash "$work/alone.sh" "$build" 1 2 "$explain" "${dirs[@]}" || return 1
+  wait "$first"
+}
+check_tests() {
+  "$here/../tools/check-tests" --build "$build" --jobs 2 "$work/set" > "$work/report" 2> /dev/null || {
+    echo "bench_check_tests: check-tests did not find the set in order:" >&2
+    tail -n 1 "$work/report" >&2
+    exit 1
+  }
+}
+milliseconds() {  # milliseconds COMMAND...: runs it, prints its wall time
+  local start end
+  start=$(date +%s%N)
+  "$@"
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
+}
+
+names=("check-tests --jobs 2" "solvers, one at a time" "solvers, two at a time" "all three, two at a time")
+commands=(check_tests one_at_a_time "two_at_a_time no" "two_at_a_time yes")
+check_tests   # one untimed round warms the caches
+one_at_a_time && two_at_a_time yes
+: > "$work/times"
+for round in $(seq "$rounds"); do
+  line=""
+  for command in "${commands[@]}"; do
+    # shellcheck disable=SC2086  # the command and its argument
+    line+="$(milliseconds $command) "
+  done
+  echo "$line" >> "$work/times"
+done
+
+awk -v rounds="$rounds" -v n="$(ls "$work/set" | wc -l)" \
+    -v names="$(IFS='|'; echo "${names[*]}")" '
+  function median(values, count,    i, j, t) {
+    for (i = 1; i <= count; i++) for (j = i + 1; j <= count; j++)
+      if (values[j] < values[i]) { t = values[i]; values[i] = values[j]; values[j] = t }
+    return count % 2 ? values[(count + 1) / 2] : (values[count / 2] + values[count / 2 + 1]) / 2
+  }
+  { for (c = 1; c <= NF; c++) { time[c, NR] = $c } }
+  END {
+    split(names, name, "|")
+    printf "check-tests on %d inputs of the largest size (N = 2000, M = 200000); medians of %d rounds\n", n, rounds
+    for (c = 1; c <= 4; c++) {
+      for (r = 1; r <= rounds; r++) column[r] = time[c, r]
+      printf "  %-26s %8.0f ms  %6.1f ms an input\n", name[c], median(column, rounds), median(column, rounds) / n
+    }
+    for (c = 2; c <= 4; c++) {
+      for (r = 1; r <= rounds; r++) ratio[r] = time[1, r] / time[c, r]
+      printf "  check-tests / %-24s %6.2f%s\n", name[c], median(ratio, rounds), c == 2 ? "   (target <= 1.5)" : ""
+    }
+  }' "$work/times"
