@@ -58,8 +58,24 @@ class Runner:
     def __init__(self, timeout, limit_text, gnu_time):
         self.timeout, self.limit_text, self.gnu_time = timeout, limit_text, gnu_time
         self.lock = threading.Lock()
-        self.running = set()     # process ids whose group may still be killed
+        self.running = {}        # process id, whose group may still be killed: its deadline and time-out flag
         self.stopping = False
+        # One thread stops every program that runs over its time: a timer
+        # thread for each run would cost more than a small program's run.
+        self.deadline_changed = threading.Condition(self.lock)
+        self.watchdog = None
+
+    def watch(self):
+        """Stops each running program at its deadline, for as long as this process runs."""
+        with self.lock:
+            while True:
+                now = time.monotonic()
+                for pid, (deadline, timed_out) in self.running.items():
+                    if deadline <= now and not timed_out.is_set():
+                        timed_out.set()
+                        kill_group(pid)
+                waiting = [deadline for deadline, timed_out in self.running.values() if not timed_out.is_set()]
+                self.deadline_changed.wait(min(waiting) - now if waiting else None)
 
     def run(self, command, directory, captures, measured=True, keep=CAPTURE_LIMIT):
         """Runs command (a list) in directory with no standard input, its output
@@ -84,19 +100,13 @@ class Runner:
                 result["start_error"] = error.strerror
                 return result
             pid = process.pid
-            self.running.add(pid)
-
-        def over_time():
-            with self.lock:
-                if pid in self.running:
-                    timed_out.set()
-                    kill_group(pid)
-
-        timer = threading.Timer(self.timeout, over_time)
-        timer.daemon = True
-        timer.start()
+            self.running[pid] = (start + self.timeout, timed_out)
+            if self.watchdog is None:
+                self.watchdog = threading.Thread(target=self.watch, daemon=True)
+                self.watchdog.start()
+            self.deadline_changed.notify()
         # Wait without reaping, so that the process id, and with it the group,
-        # stays this program's until the timer can no longer kill it.
+        # stays this program's until the watchdog can no longer kill it.
         while True:
             try:
                 os.waitid(os.P_PID, pid, os.WEXITED | os.WNOWAIT)
@@ -104,10 +114,9 @@ class Runner:
             except InterruptedError:
                 continue
         with self.lock:
-            self.running.discard(pid)
+            del self.running[pid]
             if timed_out.is_set():
                 kill_group(pid)   # whatever the program left running in its group
-        timer.cancel()
         _, wait_status, usage = os.wait4(pid, 0)
         process.returncode = os.waitstatus_to_exitcode(wait_status)   # reaped here, not by Popen
         result.update(seconds=time.monotonic() - start, timed_out=timed_out.is_set())
