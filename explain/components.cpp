@@ -4,7 +4,32 @@
 
 namespace explain {
 
-ComponentSummary SummariseComponents(const Adjacency& lists, const std::vector<std::uint8_t>& marks) {
+std::vector<int> ComponentSizes(int n, const std::vector<std::pair<int, int>>& edges) {
+  std::vector<int> parent(static_cast<std::size_t>(n) + 1);
+  std::vector<int> size(static_cast<std::size_t>(n) + 1, 1);
+  for (int v = 0; v <= n; ++v) parent[static_cast<std::size_t>(v)] = v;
+  const auto root = [&](int v) {
+    while (parent[static_cast<std::size_t>(v)] != v) {
+      parent[static_cast<std::size_t>(v)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(v)])];
+      v = parent[static_cast<std::size_t>(v)];
+    }
+    return v;
+  };
+  for (const auto& [x, y] : edges) {
+    int a = root(x);
+    int b = root(y);
+    if (a == b) continue;
+    if (size[static_cast<std::size_t>(a)] < size[static_cast<std::size_t>(b)]) std::swap(a, b);
+    parent[static_cast<std::size_t>(b)] = a;
+    size[static_cast<std::size_t>(a)] += size[static_cast<std::size_t>(b)];
+  }
+  std::vector<int> sizes(static_cast<std::size_t>(n) + 1, 0);
+  for (int v = 1; v <= n; ++v) sizes[static_cast<std::size_t>(v)] = size[static_cast<std::size_t>(root(v))];
+  return sizes;
+}
+
+ComponentSummary SummariseComponents(const Adjacency& lists, const std::vector<std::uint8_t>& marks,
+                                     const std::vector<int>& sizes) {
   ComponentSummary summary;
   const int n = lists.n;
   std::vector<std::int32_t> comp(static_cast<std::size_t>(n) + 1, 0);
@@ -17,8 +42,6 @@ ComponentSummary SummariseComponents(const Adjacency& lists, const std::vector<s
   };
   std::vector<Frame> stack;
   stack.reserve(static_cast<std::size_t>(n));
-  int visited = 0;
-  int two_coloured = 0;  // components so far without a same-colour edge
   for (int start = 1; start <= n; ++start) {
     if (comp[static_cast<std::size_t>(start)] != 0) continue;
     summary.components.push_back(Component{start, 0, true, {}});
@@ -27,15 +50,15 @@ ComponentSummary SummariseComponents(const Adjacency& lists, const std::vector<s
     const auto visit = [&](int v, int c) {
       comp[static_cast<std::size_t>(v)] = number;
       colour[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(c);
-      ++visited;
       ++component.size;
       ++component.classes[c].size;
       component.classes[c].marked += marks[static_cast<std::size_t>(v)];
       stack.push_back(Frame{v, lists.start[static_cast<std::size_t>(v)]});
     };
-    // Every vertex is coloured and every component has an odd cycle: the
-    // rest of the search can change nothing.
-    const auto settled = [&] { return visited == n && two_coloured == 0 && !component.two_coloured; };
+    // The whole component is coloured and has an odd cycle: the rest of its
+    // search can change nothing.
+    const int whole = sizes[static_cast<std::size_t>(start)];
+    const auto settled = [&] { return component.size == whole && !component.two_coloured; };
     visit(start, 0);
     while (!stack.empty() && !settled()) {
       Frame& frame = stack.back();
@@ -59,7 +82,6 @@ ComponentSummary SummariseComponents(const Adjacency& lists, const std::vector<s
       if (colour[static_cast<std::size_t>(w)] == c) component.two_coloured = false;
     }
     stack.clear();
-    two_coloured += component.two_coloured;
   }
 
   for (int v = 1; v <= n; ++v) summary.marked += marks[static_cast<std::size_t>(v)];

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "adjacency.h"
@@ -32,7 +33,14 @@ struct ComponentSummary {
   int answer = 0;  // the largest of the three
 };
 
-// `marks[v]` is 0 or 1 for v in 1..lists.n.
-ComponentSummary SummariseComponents(const Adjacency& lists, const std::vector<std::uint8_t>& marks);
+// The number of vertices in each vertex's component (index 1..n), by
+// union-find over the edges in one pass: cheaper than reading the lists.
+std::vector<int> ComponentSizes(int n, const std::vector<std::pair<int, int>>& edges);
+
+// `marks[v]` is 0 or 1 for v in 1..lists.n; `sizes` as ComponentSizes gives
+// them for the same graph, so that the search of a component can stop once
+// all of it is coloured and an odd cycle is found.
+ComponentSummary SummariseComponents(const Adjacency& lists, const std::vector<std::uint8_t>& marks,
+                                     const std::vector<int>& sizes);
 
 }  // namespace explain

@@ -70,7 +70,7 @@ Explanation Explain(const std::string& file, const std::string& text) {
   }
   if (explanation.solution.accepted) {
     const TaskGraph& graph = explanation.solution.graph;
-    explanation.components = SummariseComponents(lists, graph.marks);
+    explanation.components = SummariseComponents(lists, graph.marks, ComponentSizes(graph.n, graph.edges));
     explanation.steps = AnalyseSteps(lists, graph.marks);
   }
   explanation.tambril_load =
