@@ -258,7 +258,7 @@ def chart_card(index, row):
     answers = f"answer {text(answer)}"
     if tambril.get("verdict") == "answer" and tambril.get("answer") != answer:
         answers += f", tambril {text(tambril.get('answer'))} ({text(row.get('agreement'))})"
-    title = f'<h3 title="{name}"><a href="#row-{index}">{name}</a>: {answers}</h3>'
+    title = f'<h3 title="{name}"><a href="#row-{index}">{name}</a></h3><p>{answers}</p>'
     problem = " problem" if row.get("problem") else ""
     if not explain:
         body = '<p class="none">No explain document for this input.</p>'
