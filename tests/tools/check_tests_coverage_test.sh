@@ -134,27 +134,32 @@ path = [row for row in valid["inputs"] if row["file"].endswith("03-path.dat")][0
 assert path["tambril"]["loop"]["wraps"] is True and path["steps"]["winner"] == "even", path
 EOF
 
-# An explainer that tells another story than the solvers: its document and
-# the features it alone gives are left out, and the report says why.
+# An explainer that tells another story than the solvers, or writes a
+# document of another shape: its document and the features it alone gives
+# are left out, and the report says why.
 fake=$work/fake
 mkdir -p "$fake/solution" "$fake/tambril" "$fake/explain"
 ln -s "$build/solution/solution" "$fake/solution/solution"
 ln -s "$build/tambril/tambril" "$fake/tambril/tambril"
-python3 - "$work/valid.json" > "$work/doc.json" <<'EOF'
+python3 - "$work/valid.json" "$work/other-answer.json" "$work/other-shape.json" <<'EOF'
 import json, sys
 document = [row for row in json.load(open(sys.argv[1]))["inputs"] if row["file"].endswith("07-triangle.dat")][0]["explain"]
 document["tambril"]["answer"] = 2
-print(json.dumps(document))
+json.dump(document, open(sys.argv[2], "w"))
+document["tambril"]["answer"], document["graph"]["components"] = 3, [1, 2]
+json.dump(document, open(sys.argv[3], "w"))
 EOF
-printf '#!/bin/sh\ncat "%s"\n' "$work/doc.json" > "$fake/explain/tambril-explain"
-chmod +x "$fake/explain/tambril-explain"
-"$check" --build "$fake" --json "$work/fake.json" "$valid/07-triangle.dat" > "$work/out" 2> "$work/err" ||
-  fail "a disagreeing explainer: $(cat "$work/out" "$work/err")"
-line "^$valid/07-triangle\.dat${s}3${s}-${s}3${s}agree${s}.*[0-9.]+M${s}-$"
-line "^tambril-explain told nothing usable on 1 input, whose structure, steps and loop are not known:$"
-line "^  07-triangle\.dat: disagrees with the runs \(tambril answers 3\)$"
-python3 -c "import json, sys; row = json.load(open(sys.argv[1]))['inputs'][0]; assert row['explain'] is None and row['features'] == [], row" \
-  "$work/fake.json" || fail "the disagreeing document was kept"
+for case in "other-answer|disagrees with the runs \(tambril answers 3\)" "other-shape|wrote a document of another shape"; do
+  printf '#!/bin/sh\ncat "%s"\n' "$work/${case%%|*}.json" > "$fake/explain/tambril-explain"
+  chmod +x "$fake/explain/tambril-explain"
+  "$check" --build "$fake" --json "$work/fake.json" "$valid/07-triangle.dat" > "$work/out" 2> "$work/err" ||
+    fail "explainer ${case%%|*}: $(cat "$work/out" "$work/err")"
+  line "^$valid/07-triangle\.dat${s}3${s}-${s}3${s}agree${s}.*[0-9.]+M${s}-$"
+  line "^tambril-explain told nothing usable on 1 input, whose structure, steps and loop are not known:$"
+  line "^  07-triangle\.dat: ${case#*|}$"
+  python3 -c "import json, sys; row = json.load(open(sys.argv[1]))['inputs'][0]; assert row['explain'] is None and row['features'] == [], row" \
+    "$work/fake.json" || fail "explainer ${case%%|*}: its document was kept"
+done
 
 # A bad --html or --json path is refused before any solver runs.
 printf '#!/bin/sh\ntouch "%s"\n' "$work/ran" > "$fake/solution/solution.marker"

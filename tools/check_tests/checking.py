@@ -146,7 +146,11 @@ def add_explanation(row, run, header, in_sum):
         if why:
             document, why = None, f"disagrees with the runs ({why})"
     trusted = document if "failed" not in (row["solution"]["verdict"], row["tambril"]["verdict"]) else None
-    row["features"] = features_of(Facts(header, row["solution"], row["tambril"], in_sum, trusted))
+    try:
+        row["features"] = features_of(Facts(header, row["solution"], row["tambril"], in_sum, trusted))
+    except (AttributeError, KeyError, TypeError):
+        document, why = None, "wrote a document of another shape"
+        row["features"] = features_of(Facts(header, row["solution"], row["tambril"], in_sum, None))
     row["explain"] = document
     if why:
         row["explain_note"] = why

@@ -35,7 +35,7 @@ def disagreement(document, solution, tambril):
     """How the document's verdicts differ from the runs' (None when they
     match); solution's answer or broken line, tambril's answer or error."""
     told = document["solution"]
-    rule = told.get("rule") or {}
+    rule = told.get("rule") if isinstance(told.get("rule"), dict) else {}
     if solution["verdict"] == "answer" and (told.get("verdict"), told.get("answer")) != ("answer", solution["answer"]):
         return f"solution answers {solution['answer']}"
     if solution["verdict"] == "rejected" and (told.get("verdict"), rule.get("line")) != ("rejected", solution["line"]):
