@@ -56,15 +56,16 @@ const char* SourceName(Source source) {
 Explanation Explain(const std::string& file, const std::string& text) {
   Explanation explanation;
   explanation.file = file;
-  // Repeated pairs are looked for in the lists, which are needed anyway; a
-  // file that has one, or breaks another rule, is read again with the check
-  // in place, so that the first broken rule is the one reported.
+  // Repeated pairs are looked for afterwards: in the lists, which an
+  // accepted file needs anyway, or among the edges read before the rule a
+  // rejected file breaks. A file with one is read again with the check in
+  // place, so that the first broken rule is the one reported.
   explanation.solution = ReadStrictly(text, RepeatedPairs::kNotChecked);
   Adjacency lists;
   if (explanation.solution.accepted) {
     lists = BuildAdjacency(explanation.solution.graph.n, explanation.solution.graph.edges);
   }
-  if (!explanation.solution.accepted || RepeatsAPair(lists)) {
+  if (explanation.solution.accepted ? RepeatsAPair(lists) : HasRepeatedPair(explanation.solution.graph)) {
     explanation.solution = ReadStrictly(text);
     if (explanation.solution.accepted) lists = BuildAdjacency(explanation.solution.graph.n, explanation.solution.graph.edges);
   }

@@ -147,7 +147,6 @@ StrictVerdict ReadStrictly(const std::string& text, RepeatedPairs repeated_pairs
     verdict.expression = solution::kAssertionTable[rule].expression;
     verdict.input_line = LineOf(text, at);
     verdict.detail = std::move(detail);
-    verdict.graph = TaskGraph{};
     return verdict;
   };
 
@@ -215,6 +214,15 @@ StrictVerdict ReadStrictly(const std::string& text, RepeatedPairs repeated_pairs
   verdict.accepted = true;
   verdict.same_for_tambril = verdict.same_for_tambril && in.plain();
   return verdict;
+}
+
+bool HasRepeatedPair(const TaskGraph& graph) {
+  if (graph.edges.empty()) return false;
+  PairSet pairs(graph.n);
+  for (const auto& [x, y] : graph.edges) {
+    if (pairs.Add(x, y)) return true;
+  }
+  return false;
 }
 
 }  // namespace explain

@@ -24,7 +24,7 @@ struct StrictVerdict {
   const char* expression = nullptr;
   int input_line = 0;
   std::string detail;
-  TaskGraph graph;  // when accepted
+  TaskGraph graph;  // what was read: all of it when accepted, else what came before the broken rule
 
   // When accepted: tambril loads exactly this graph, without an error. So it
   // is when every number is plain decimal digits (no sign, at most 9) ended by
@@ -35,11 +35,14 @@ struct StrictVerdict {
 
 // Whether the reading looks for a pair read twice (rule 74) as it goes. A
 // pair repeated is rare, and its table costs a cache miss per edge; a
-// caller that finds repeats otherwise (RepeatsAPair) reads again with
-// kChecked when there are any.
+// caller that finds repeats otherwise (RepeatsAPair, HasRepeatedPair) reads
+// again with kChecked when there are any.
 enum class RepeatedPairs { kChecked, kNotChecked };
 
 // `text` is the whole file.
 StrictVerdict ReadStrictly(const std::string& text, RepeatedPairs repeated_pairs = RepeatedPairs::kChecked);
+
+// Whether the graph's edges name some pair twice, in either order.
+bool HasRepeatedPair(const TaskGraph& graph);
 
 }  // namespace explain
