@@ -7,6 +7,7 @@ changed alone:
   task_header  the vertex count, marks and edge count as solution reads them
   runner       starting a program, its time and peak memory, stopping it
   checking     one input through both solvers and the explainer; all inputs
+  scratch      the work directories and the input's copy in them
   verdicts     what each solver's run means; expected answer; agreement
   explain      the explainer's document of an input
   features     the fixed feature list, each row's features, the coverage

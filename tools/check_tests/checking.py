@@ -1,12 +1,12 @@
-"""Checking one input (both solvers and the explainer on a scratch copy) and
-all inputs of a set, some at a time, with progress and a clean stop."""
+"""Checking one input (both solvers and the explainer on a scratch copy, the
+verdicts, the features) and all inputs of a set, some at a time, with
+progress and a clean stop."""
 
 import os
 import shutil
 import signal
 import sys
 import tempfile
-import threading
 import time
 from concurrent.futures import ThreadPoolExecutor, as_completed
 
@@ -15,13 +15,13 @@ from .errors import Interrupted
 from .features import Facts, features_of
 from .inputs import find_answer_file
 from .names import json_name, shown
-from .runner import Captures, Runner, find_gnu_time, read_head
+from .runner import Runner, find_gnu_time, read_head
+from .scratch import SCRATCH_INPUT, WorkDirectories, place_input
 from .task_header import read_header
 from .verdicts import (agreement, expected_verdict, has_problem, solution_verdict, stopped_in_sum,
                        tambril_verdict)
 
 PROG = "check-tests"
-SCRATCH_INPUT = "tambril.dat"   # both solvers resolve their input name without letter case
 # Each program gets a directory of its own: tambril writes its answer into a
 # file whose name matches solution's without letter case.
 OUTPUTS = (("solution", "tambril.sol"), ("tambril", "TAMBRIL.SOL"))
@@ -38,86 +38,6 @@ def unchecked_row(row, answer_path, reason):
     row["problem"] = True
     row["features"], row["explain"] = [], None
     return row
-
-
-PROGRAM_DIRECTORIES = ("solution", "tambril", "explain")
-
-
-class WorkDirectories:
-    """A scratch directory for each worker thread, with a directory for each
-    program in it, emptied after each input and used again: making and
-    removing directories costs more than the few files in them."""
-
-    def __init__(self, scratch):
-        self.scratch, self.local = scratch, threading.local()
-        self.lock, self.made, self.captures = threading.Lock(), 0, []
-
-    def get(self):
-        """The thread's work directory and the captures of each program's output."""
-        work = getattr(self.local, "work", None)
-        if work is None:
-            with self.lock:
-                work, self.made = os.path.join(self.scratch, str(self.made)), self.made + 1
-            for name in PROGRAM_DIRECTORIES:
-                os.makedirs(os.path.join(work, name))
-            captures = {name: Captures(os.path.join(work, name)) for name in PROGRAM_DIRECTORIES}
-            with self.lock:
-                self.captures += captures.values()
-            self.local.work, self.local.captures = work, captures
-        return work, self.local.captures
-
-    def close(self):
-        for captures in self.captures:
-            captures.close()
-
-    def empty(self):
-        """Removes what an input left; a directory that cannot be emptied is
-        given up for a fresh one."""
-        work = getattr(self.local, "work", None)
-        if work is None:
-            return
-        try:
-            for name in PROGRAM_DIRECTORIES:
-                for entry in os.scandir(os.path.join(work, name)):
-                    if entry.is_dir(follow_symlinks=False):
-                        shutil.rmtree(entry.path)
-                    else:
-                        os.unlink(entry.path)
-        except OSError:
-            shutil.rmtree(work, ignore_errors=True)
-            self.local.work = None
-
-
-def copy_file(source, path):
-    """Copies the open file source to path inside the kernel where it can."""
-    with open(path, "wb") as target:
-        try:
-            offset = 0
-            while True:
-                sent = os.sendfile(target.fileno(), source.fileno(), offset, 1 << 30)
-                if sent == 0:
-                    return
-                offset += sent
-        except OSError:
-            if offset:
-                raise
-        shutil.copyfileobj(source, target)   # where sendfile cannot copy files
-
-
-def place_input(source, work):
-    """One scratch copy of the input, linked into each program's directory."""
-    first = None
-    for name in PROGRAM_DIRECTORIES:
-        path = os.path.join(work, name, SCRATCH_INPUT)
-        if first is not None:
-            try:
-                os.link(first, path)
-                continue
-            except OSError:
-                pass          # a file system without links gets a copy
-        source.seek(0)
-        copy_file(source, path)
-        first = first or path
 
 
 def run_programs(source, programs, runner, directories):

@@ -1,0 +1,91 @@
+"""The scratch side of a check: a work directory for each worker thread,
+with a directory for each program, and the input's copy in them. The
+user's files are only read."""
+
+import os
+import shutil
+import threading
+
+from .runner import Captures
+
+SCRATCH_INPUT = "tambril.dat"   # both solvers resolve their input name without letter case
+
+
+PROGRAM_DIRECTORIES = ("solution", "tambril", "explain")
+
+
+class WorkDirectories:
+    """A scratch directory for each worker thread, with a directory for each
+    program in it, emptied after each input and used again: making and
+    removing directories costs more than the few files in them."""
+
+    def __init__(self, scratch):
+        self.scratch, self.local = scratch, threading.local()
+        self.lock, self.made, self.captures = threading.Lock(), 0, []
+
+    def get(self):
+        """The thread's work directory and the captures of each program's output."""
+        work = getattr(self.local, "work", None)
+        if work is None:
+            with self.lock:
+                work, self.made = os.path.join(self.scratch, str(self.made)), self.made + 1
+            for name in PROGRAM_DIRECTORIES:
+                os.makedirs(os.path.join(work, name))
+            captures = {name: Captures(os.path.join(work, name)) for name in PROGRAM_DIRECTORIES}
+            with self.lock:
+                self.captures += captures.values()
+            self.local.work, self.local.captures = work, captures
+        return work, self.local.captures
+
+    def close(self):
+        for captures in self.captures:
+            captures.close()
+
+    def empty(self):
+        """Removes what an input left; a directory that cannot be emptied is
+        given up for a fresh one."""
+        work = getattr(self.local, "work", None)
+        if work is None:
+            return
+        try:
+            for name in PROGRAM_DIRECTORIES:
+                for entry in os.scandir(os.path.join(work, name)):
+                    if entry.is_dir(follow_symlinks=False):
+                        shutil.rmtree(entry.path)
+                    else:
+                        os.unlink(entry.path)
+        except OSError:
+            shutil.rmtree(work, ignore_errors=True)
+            self.local.work = None
+
+
+def copy_file(source, path):
+    """Copies the open file source to path inside the kernel where it can."""
+    with open(path, "wb") as target:
+        try:
+            offset = 0
+            while True:
+                sent = os.sendfile(target.fileno(), source.fileno(), offset, 1 << 30)
+                if sent == 0:
+                    return
+                offset += sent
+        except OSError:
+            if offset:
+                raise
+        shutil.copyfileobj(source, target)   # where sendfile cannot copy files
+
+
+def place_input(source, work):
+    """One scratch copy of the input, linked into each program's directory."""
+    first = None
+    for name in PROGRAM_DIRECTORIES:
+        path = os.path.join(work, name, SCRATCH_INPUT)
+        if first is not None:
+            try:
+                os.link(first, path)
+                continue
+            except OSError:
+                pass          # a file system without links gets a copy
+        source.seek(0)
+        copy_file(source, path)
+        first = first or path
