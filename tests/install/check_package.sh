@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the built Debian package: its files, stripped programs whose debug
 # symbols are in the -dbgsym package, then installs it with dpkg into a
-# scratch root, runs both installed programs on the bundled example, reads
-# both manual pages there, and removes it again: nothing may be left.
+# scratch root, runs the installed programs on the bundled example, reads
+# their manual pages there, and removes it again: nothing may be left.
 #   check_package.sh DEB DBGSYM_DEB SOURCE_DIR
 set -euo pipefail
 deb=$1 dbgsym=$2 source=$3
@@ -13,10 +13,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ "$(dpkg-deb -f "$deb" Package)" = tambril-solvers ] || fail "package name"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
-expected=$(printf '%s\n' ./usr/bin/solution ./usr/bin/tambril \
+expected=$(printf '%s\n' ./usr/bin/solution ./usr/bin/tambril ./usr/bin/tambril-explain \
   ./usr/share/doc/tambril-solvers/changelog.gz ./usr/share/doc/tambril-solvers/copyright \
   ./usr/share/lintian/overrides/tambril-solvers \
-  ./usr/share/man/man1/solution.1.gz ./usr/share/man/man1/tambril.1.gz | sort)
+  ./usr/share/man/man1/solution.1.gz ./usr/share/man/man1/tambril.1.gz \
+  ./usr/share/man/man1/tambril-explain.1.gz | sort)
 [ "$files" = "$expected" ] || fail "package files:
 $files
 expected:
@@ -27,8 +28,8 @@ $expected"
 # address (the one lintian override).
 dpkg-deb -x "$deb" "$work/unpacked"
 dpkg-deb -x "$dbgsym" "$work/debug"
-declare -A elf_type=([solution]=DYN [tambril]=EXEC)
-for program in solution tambril; do
+declare -A elf_type=([solution]=DYN [tambril]=EXEC [tambril-explain]=DYN)
+for program in solution tambril tambril-explain; do
   binary=$work/unpacked/usr/bin/$program
   sections=$(readelf -SW "$binary")
   if grep -qE ' \.(symtab|debug_info) ' <<<"$sections"; then fail "$program is not stripped"; fi
@@ -58,8 +59,10 @@ cp "$source/example/tambril.dat" "$work/t/"
 (cd "$work/t" && "$root/usr/bin/tambril" </dev/null) || fail "installed tambril exited $?"
 [ "$(od -An -c "$work/s/tambril.sol" | tr -s ' ')" = " 3 \r \n" ] || fail "solution wrote $(od -An -c "$work/s/tambril.sol")"
 [ "$(od -An -c "$work/t/TAMBRIL.SOL" | tr -s ' ')" = " 3" ] || fail "tambril wrote $(od -An -c "$work/t/TAMBRIL.SOL")"
+explained=$("$root/usr/bin/tambril-explain" "$source/example/tambril.dat") || fail "installed tambril-explain exited $?"
+grep -qx "  both answer 3" <<<"$explained" || fail "tambril-explain said: $explained"
 
-for page in "solution - validating solver" "tambril - simulating solver"; do
+for page in "solution - validating solver" "tambril - simulating solver" "tambril-explain - explain why"; do
   program=${page%% *}
   text=$(MANWIDTH=80 man -M "$root/usr/share/man" "$program" 2>&1) || fail "man $program: $text"
   grep -qF "$page" <<<"$text" || fail "man $program does not show its page: $(head -5 <<<"$text")"
@@ -72,4 +75,4 @@ ls "$root/var/lib/dpkg/info" | grep -q '^tambril-solvers\.' && fail "dpkg keeps 
 status=$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}' tambril-solvers 2>/dev/null || true)
 case $status in "" | *" not-installed") ;; *) fail "after dpkg -r the package is $status" ;; esac
 
-echo "package installed, both programs answer 3 on the example, manual pages shown, removed without a trace"
+echo "package installed, both programs answer 3 on the example and tambril-explain says why, manual pages shown, removed without a trace"

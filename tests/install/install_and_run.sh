@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and runs both installed programs
+# Installs the build into a temporary prefix and runs the installed programs
 # on the bundled example. (The Debian package has its own check,
 # check_package.sh, run by scripts/package.sh.)
 #   install_and_run.sh BUILD_DIR SOURCE_DIR
@@ -11,7 +11,8 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-for file in bin/solution bin/tambril share/man/man1/solution.1 share/man/man1/tambril.1; do
+for file in bin/solution bin/tambril bin/tambril-explain \
+    share/man/man1/solution.1 share/man/man1/tambril.1 share/man/man1/tambril-explain.1; do
   [ -f "$work/prefix/$file" ] || fail "$file was not installed"
 done
 
@@ -22,5 +23,7 @@ cp "$source/example/tambril.dat" "$work/t/"
 (cd "$work/t" && "$work/prefix/bin/tambril" </dev/null) || fail "installed tambril exited $?"
 [ "$(od -An -c "$work/s/tambril.sol" | tr -s ' ')" = " 3 \r \n" ] || fail "solution wrote $(od -An -c "$work/s/tambril.sol")"
 [ "$(cat "$work/t/TAMBRIL.SOL")" = "3" ] || fail "tambril wrote $(cat "$work/t/TAMBRIL.SOL")"
+explained=$("$work/prefix/bin/tambril-explain" "$source/example/tambril.dat") || fail "installed tambril-explain exited $?"
+grep -qx "  both answer 3" <<<"$explained" || fail "tambril-explain said: $explained"
 
-echo "installed: both programs answer 3 on the example"
+echo "installed: both programs answer 3 on the example, and tambril-explain says why"
