@@ -53,7 +53,7 @@ const char* SourceName(Source source) {
   return "";
 }
 
-Explanation Explain(const std::string& file, const std::string& text) {
+Explanation Explain(const std::string& file, std::string_view text) {
   Explanation explanation;
   explanation.file = file;
   // Repeated pairs are looked for afterwards: in the lists, which an

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "components.h"
@@ -43,7 +44,8 @@ struct Explanation {
   bool known_difference = false;    // tambril answers less only because it skips step 0
 };
 
-// `text` is the file's bytes; `file` its name as given.
-Explanation Explain(const std::string& file, const std::string& text);
+// `text` is the file's bytes, followed in memory by a 0 byte (as a
+// std::string's are); `file` its name as given.
+Explanation Explain(const std::string& file, std::string_view text);
 
 }  // namespace explain

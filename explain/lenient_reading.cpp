@@ -64,7 +64,7 @@ bool TokenValue(const unsigned char* token, std::size_t length, bool is_signed, 
 // The reader over the file's bytes; a code 26 or the end of the file ends the data.
 class LenientReader {
  public:
-  explicit LenientReader(const std::string& text)
+  explicit LenientReader(std::string_view text)
       : text_(text), bytes_(reinterpret_cast<const unsigned char*>(text.data())), size_(text.size()) {}
 
   // The next number, 0 at the end of the data. False on a malformed token.
@@ -74,7 +74,7 @@ class LenientReader {
     // Plain decimal digits ended by a separator: the common case.
     std::uint64_t plain = 0;
     std::size_t i = at_;
-    // (The string's terminating 0 is no digit and ends a token like a separator.)
+    // (The 0 after the file is no digit and ends a token like a separator.)
     while (static_cast<unsigned char>(bytes_[i] - '0') <= 9 && i - at_ < 10) plain = plain * 10 + (bytes_[i++] - '0');
     if (i > at_ && i - at_ < 10 && bytes_[i] <= 32) {
       at_ = i;
@@ -101,10 +101,10 @@ class LenientReader {
 
   // Where the last number began (or reading stood, when there was none).
   std::size_t start() const { return start_; }
-  const std::string& text() const { return text_; }
+  std::string_view text() const { return text_; }
 
  private:
-  const std::string& text_;
+  std::string_view text_;
   const unsigned char* bytes_;
   std::size_t size_;
   std::size_t at_ = 0;
@@ -115,7 +115,7 @@ std::string Number(std::int64_t value) { return std::to_string(value); }
 
 }  // namespace
 
-LenientLoad LoadLeniently(const std::string& text) {
+LenientLoad LoadLeniently(std::string_view text) {
   LenientLoad load;
   LenientReader f(text);
   const auto stop = [&](unsigned error, std::string detail) {

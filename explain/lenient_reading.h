@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,7 @@ struct LenientLoad {
   bool as_solution_read = false;
 };
 
-// `text` is the whole file.
-LenientLoad LoadLeniently(const std::string& text);
+// `text` is the whole file, followed in memory by a 0 byte.
+LenientLoad LoadLeniently(std::string_view text);
 
 }  // namespace explain

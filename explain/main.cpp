@@ -45,10 +45,10 @@ int main(int argc, char** argv) {
   if (files.empty()) return Refuse(std::string("no input file (") + kUsage + ")");
   if (files.size() > 1) return Refuse("one file at a time, not " + std::to_string(files.size()) + " (" + kUsage + ")");
 
-  std::string bytes;
+  explain::InputBytes bytes;
   std::string reason;
   if (!explain::ReadInputFile(files[0], &bytes, &reason)) return Refuse(files[0] + ": " + reason);
-  const explain::Explanation explanation = explain::Explain(files[0], bytes);
+  const explain::Explanation explanation = explain::Explain(files[0], bytes.view());
   const std::string out = json ? explain::ToJson(explanation) : explain::ToText(explanation);
   std::fwrite(out.data(), 1, out.size(), stdout);
   if (std::fflush(stdout) != 0) {

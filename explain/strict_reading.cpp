@@ -40,11 +40,11 @@ int ValueOfDigits(std::uint64_t word, int digits) {
   return static_cast<int>(v);
 }
 
-// "%d" over the file's bytes. The string's terminating 0 is neither white
-// space nor a digit, so the loops need no bounds test.
+// "%d" over the file's bytes. The 0 after them is neither white space nor a
+// digit, so the loops need no bounds test.
 class Scanner {
  public:
-  explicit Scanner(const std::string& text) : text_(text), bytes_(reinterpret_cast<const unsigned char*>(text.c_str())) {}
+  explicit Scanner(std::string_view text) : text_(text), bytes_(reinterpret_cast<const unsigned char*>(text.data())) {}
 
   // 1 with the value (beyond 32 bits: INT_MAX or INT_MIN), 0 when no number
   // starts here (only white space consumed), EOF at the end of the file.
@@ -103,7 +103,7 @@ class Scanner {
   bool plain() const { return plain_; }
 
  private:
-  const std::string& text_;
+  std::string_view text_;
   const unsigned char* bytes_;
   std::size_t at_ = 0;
   std::size_t start_ = 0;
@@ -136,7 +136,7 @@ std::string Number(long long value) { return std::to_string(value); }
 
 }  // namespace
 
-StrictVerdict ReadStrictly(const std::string& text, RepeatedPairs repeated_pairs) {
+StrictVerdict ReadStrictly(std::string_view text, RepeatedPairs repeated_pairs) {
   StrictVerdict verdict;
   verdict.same_for_tambril = true;
   Scanner in(text);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,8 +40,8 @@ struct StrictVerdict {
 // again with kChecked when there are any.
 enum class RepeatedPairs { kChecked, kNotChecked };
 
-// `text` is the whole file.
-StrictVerdict ReadStrictly(const std::string& text, RepeatedPairs repeated_pairs = RepeatedPairs::kChecked);
+// `text` is the whole file, followed in memory by a 0 byte.
+StrictVerdict ReadStrictly(std::string_view text, RepeatedPairs repeated_pairs = RepeatedPairs::kChecked);
 
 // Whether the graph's edges name some pair twice, in either order.
 bool HasRepeatedPair(const TaskGraph& graph);
