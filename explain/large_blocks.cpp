@@ -1,0 +1,73 @@
+// The program's operator new: blocks of 64 KiB and more (the edge list and
+// the adjacency lists of a large task, a few MiB together) come from one
+// region advised for huge pages, so that the kernel fills it a 2 MiB page at
+// a time rather than taking a fault for every 4 KiB. The program runs once
+// and ends, so such blocks are never handed back; smaller ones, and any
+// once the region is used up, come from malloc as usual.
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+constexpr std::size_t kLarge = std::size_t{64} << 10;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Address space only: pages the program never touches cost nothing.
+constexpr std::size_t kRegion = std::size_t{64} << 20;
+constexpr std::size_t kAlignment = 64;
+
+unsigned char* region = nullptr;  // kHugePage-aligned, kRegion bytes
+std::size_t used = 0;
+bool unavailable = false;
+
+bool MapRegion() {
+  void* const mapped = ::mmap(nullptr, kRegion + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return false;
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(mapped);
+  region = reinterpret_cast<unsigned char*>((start + kHugePage - 1) & ~(kHugePage - 1));
+#ifdef MADV_HUGEPAGE
+  // Declined advice changes nothing but speed.
+  ::madvise(region, kRegion, MADV_HUGEPAGE);
+#endif
+  return true;
+}
+
+void* FromRegion(std::size_t size) {
+  if (size < kLarge || unavailable) return nullptr;
+  if (region == nullptr && !MapRegion()) {
+    unavailable = true;
+    return nullptr;
+  }
+  const std::size_t rounded = (size + kAlignment - 1) & ~(kAlignment - 1);
+  if (rounded < size || rounded > kRegion - used) return nullptr;
+  void* const block = region + used;
+  used += rounded;
+  return block;
+}
+
+bool InRegion(void* block) {
+  const unsigned char* const at = static_cast<unsigned char*>(block);
+  return region != nullptr && at >= region && at < region + kRegion;
+}
+
+void* Allocate(std::size_t size) {
+  if (void* const block = FromRegion(size)) return block;
+  if (void* const block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+
+void Release(void* block) noexcept {
+  if (!InRegion(block)) std::free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* block) noexcept { Release(block); }
+void operator delete[](void* block) noexcept { Release(block); }
+void operator delete(void* block, std::size_t) noexcept { Release(block); }
+void operator delete[](void* block, std::size_t) noexcept { Release(block); }
