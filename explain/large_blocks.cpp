@@ -23,7 +23,7 @@ unsigned char* region = nullptr;  // kHugePage-aligned, kRegion bytes
 std::size_t used = 0;
 bool unavailable = false;
 
-bool MapRegion() {
+bool MapRegion() noexcept {
   void* const mapped = ::mmap(nullptr, kRegion + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return false;
   const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(mapped);
@@ -35,7 +35,7 @@ bool MapRegion() {
   return true;
 }
 
-void* FromRegion(std::size_t size) {
+void* FromRegion(std::size_t size) noexcept {
   if (size < kLarge || unavailable) return nullptr;
   if (region == nullptr && !MapRegion()) {
     unavailable = true;
@@ -48,14 +48,18 @@ void* FromRegion(std::size_t size) {
   return block;
 }
 
-bool InRegion(void* block) {
+bool InRegion(void* block) noexcept {
   const unsigned char* const at = static_cast<unsigned char*>(block);
   return region != nullptr && at >= region && at < region + kRegion;
 }
 
-void* Allocate(std::size_t size) {
+void* TryAllocate(std::size_t size) noexcept {
   if (void* const block = FromRegion(size)) return block;
-  if (void* const block = std::malloc(size == 0 ? 1 : size)) return block;
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+void* Allocate(std::size_t size) {
+  if (void* const block = TryAllocate(size)) return block;
   throw std::bad_alloc();
 }
 
@@ -67,7 +71,12 @@ void Release(void* block) noexcept {
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
+// The nothrow forms too: the library hands a block from one form back through another.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return TryAllocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return TryAllocate(size); }
 void operator delete(void* block) noexcept { Release(block); }
 void operator delete[](void* block) noexcept { Release(block); }
 void operator delete(void* block, std::size_t) noexcept { Release(block); }
 void operator delete[](void* block, std::size_t) noexcept { Release(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { Release(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { Release(block); }
