@@ -15,13 +15,17 @@ std::vector<int> ComponentSizes(int n, const std::vector<std::pair<int, int>>& e
     }
     return v;
   };
-  for (const auto& [x, y] : edges) {
-    int a = root(x);
-    int b = root(y);
+  // Once all n vertices are one component the remaining edges change
+  // nothing: a dense graph gets there within its first few thousand edges.
+  int components = n;
+  for (auto edge = edges.begin(); edge != edges.end() && components > 1; ++edge) {
+    int a = root(edge->first);
+    int b = root(edge->second);
     if (a == b) continue;
     if (size[static_cast<std::size_t>(a)] < size[static_cast<std::size_t>(b)]) std::swap(a, b);
     parent[static_cast<std::size_t>(b)] = a;
     size[static_cast<std::size_t>(a)] += size[static_cast<std::size_t>(b)];
+    --components;
   }
   std::vector<int> sizes(static_cast<std::size_t>(n) + 1, 0);
   for (int v = 1; v <= n; ++v) sizes[static_cast<std::size_t>(v)] = size[static_cast<std::size_t>(root(v))];
