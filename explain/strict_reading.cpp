@@ -94,6 +94,47 @@ class Scanner {
     return 1;
   }
 
+  // The common layout of an edge, one line break then two numbers of up to
+  // 7 digits with one space between, taken as two Scan calls would take
+  // them: then true, with start() at y and line_broken() false as after
+  // reading y, and x's start in `x_at`. False, with nothing read, otherwise.
+  bool ScanPlainPair(int* x, int* y, std::size_t* x_at) {
+    if constexpr (std::endian::native != std::endian::little) {
+      return false;
+    } else {
+      const std::size_t first = at_ + 1;
+      // Both words lie within the text: the second starts at most 8 bytes after the first.
+      if (bytes_[at_] != '\n' || first + 16 > text_.size()) return false;
+      std::uint64_t word;
+      std::memcpy(&word, bytes_ + first, sizeof word);
+      const int x_digits = LeadingDigits(word);
+      if (x_digits < 1 || x_digits > 7 || ((word >> (8 * x_digits)) & 0xFF) != ' ') return false;
+      const std::size_t second = first + static_cast<std::size_t>(x_digits) + 1;
+      std::uint64_t second_word;
+      std::memcpy(&second_word, bytes_ + second, sizeof second_word);
+      const int y_digits = LeadingDigits(second_word);
+      if (y_digits < 1 || y_digits > 7) return false;
+      if (x_digits <= 4 && y_digits <= 4) {
+        // Both numbers in one word, x's digits in the low half and y's in the
+        // high half, each moved to the top of its half: two steps combine them.
+        std::uint64_t v = ((word - 0x30303030u) << (8 * (4 - x_digits))) & 0xFFFFFFFFu;
+        v |= (((second_word - 0x30303030u) << (8 * (4 - y_digits))) & 0xFFFFFFFFu) << 32;
+        v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFu;
+        v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFu;
+        *x = static_cast<int>(v & 0xFFFFu);
+        *y = static_cast<int>(v >> 32);
+      } else {
+        *x = ValueOfDigits(word, x_digits);
+        *y = ValueOfDigits(second_word, y_digits);
+      }
+      *x_at = first;
+      start_ = second;
+      at_ = second + static_cast<std::size_t>(y_digits);
+      line_broken_ = false;
+      return true;
+    }
+  }
+
   // Where the last read began looking after white space.
   std::size_t start() const { return start_; }
   // Whether the white space before the last read held a line end (LF or CR).
@@ -182,12 +223,15 @@ StrictVerdict ReadStrictly(std::string_view text, RepeatedPairs repeated_pairs) 
   for (int i = 1; i <= m; ++i) {
     int x = 0;
     int y = 0;
-    const int got_x = in.Scan(&x);
-    const std::size_t x_at = in.start();
-    if (!in.line_broken()) verdict.same_for_tambril = false;  // x shares M's or the last edge's line
-    if (got_x != 1 || in.Scan(&y) != 1) {
-      return reject(solution::kEdgePresent, in.start(),
-                    "edge " + Number(i) + " of " + Number(m) + " is not two numbers: found " + Excerpt(text, in.start()));
+    std::size_t x_at = 0;
+    if (!in.ScanPlainPair(&x, &y, &x_at)) {
+      const int got_x = in.Scan(&x);
+      x_at = in.start();
+      if (!in.line_broken()) verdict.same_for_tambril = false;  // x shares M's or the last edge's line
+      if (got_x != 1 || in.Scan(&y) != 1) {
+        return reject(solution::kEdgePresent, in.start(),
+                      "edge " + Number(i) + " of " + Number(m) + " is not two numbers: found " + Excerpt(text, in.start()));
+      }
     }
     const auto edge = [i] { return "edge " + Number(i); };  // words only for a report
     if (!(x >= 1 && x <= n)) {
