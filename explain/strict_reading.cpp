@@ -40,6 +40,45 @@ int ValueOfDigits(std::uint64_t word, int digits) {
   return static_cast<int>(v);
 }
 
+// The bytes PlainPair may look at: its two words start at most 9 bytes in.
+constexpr std::size_t kPlainPairWindow = 17;
+
+// An edge in the common layout at `line`: a line break, then x, one space
+// and y, of up to 7 digits each; kPlainPairWindow bytes from `line` on must
+// be in the text. Returns the length up to y's last digit, with y's offset
+// in `y_offset`; 0 when the layout is another.
+std::size_t PlainPair(const unsigned char* line, int* x, int* y, std::size_t* y_offset) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return 0;  // Scan serves
+  } else {
+    if (line[0] != '\n') return 0;
+    std::uint64_t word;
+    std::memcpy(&word, line + 1, sizeof word);
+    const int x_digits = LeadingDigits(word);
+    if (x_digits < 1 || x_digits > 7 || ((word >> (8 * x_digits)) & 0xFF) != ' ') return 0;
+    const std::size_t second = static_cast<std::size_t>(x_digits) + 2;
+    std::uint64_t second_word;
+    std::memcpy(&second_word, line + second, sizeof second_word);
+    const int y_digits = LeadingDigits(second_word);
+    if (y_digits < 1 || y_digits > 7) return 0;
+    if (x_digits <= 4 && y_digits <= 4) {
+      // Both numbers in one word, x's digits in the low half and y's in the
+      // high half, each moved to the top of its half: two steps combine them.
+      std::uint64_t v = ((word - 0x30303030u) << (8 * (4 - x_digits))) & 0xFFFFFFFFu;
+      v |= (((second_word - 0x30303030u) << (8 * (4 - y_digits))) & 0xFFFFFFFFu) << 32;
+      v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFu;
+      v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFu;
+      *x = static_cast<int>(v & 0xFFFFu);
+      *y = static_cast<int>(v >> 32);
+    } else {
+      *x = ValueOfDigits(word, x_digits);
+      *y = ValueOfDigits(second_word, y_digits);
+    }
+    *y_offset = second;
+    return second + static_cast<std::size_t>(y_digits);
+  }
+}
+
 // "%d" over the file's bytes. The 0 after them is neither white space nor a
 // digit, so the loops need no bounds test.
 class Scanner {
@@ -94,45 +133,32 @@ class Scanner {
     return 1;
   }
 
-  // The common layout of an edge, one line break then two numbers of up to
-  // 7 digits with one space between, taken as two Scan calls would take
-  // them: then true, with start() at y and line_broken() false as after
-  // reading y, and x's start in `x_at`. False, with nothing read, otherwise.
-  bool ScanPlainPair(int* x, int* y, std::size_t* x_at) {
-    if constexpr (std::endian::native != std::endian::little) {
-      return false;
-    } else {
-      const std::size_t first = at_ + 1;
-      // Both words lie within the text: the second starts at most 8 bytes after the first.
-      if (bytes_[at_] != '\n' || first + 16 > text_.size()) return false;
-      std::uint64_t word;
-      std::memcpy(&word, bytes_ + first, sizeof word);
-      const int x_digits = LeadingDigits(word);
-      if (x_digits < 1 || x_digits > 7 || ((word >> (8 * x_digits)) & 0xFF) != ' ') return false;
-      const std::size_t second = first + static_cast<std::size_t>(x_digits) + 1;
-      std::uint64_t second_word;
-      std::memcpy(&second_word, bytes_ + second, sizeof second_word);
-      const int y_digits = LeadingDigits(second_word);
-      if (y_digits < 1 || y_digits > 7) return false;
-      if (x_digits <= 4 && y_digits <= 4) {
-        // Both numbers in one word, x's digits in the low half and y's in the
-        // high half, each moved to the top of its half: two steps combine them.
-        std::uint64_t v = ((word - 0x30303030u) << (8 * (4 - x_digits))) & 0xFFFFFFFFu;
-        v |= (((second_word - 0x30303030u) << (8 * (4 - y_digits))) & 0xFFFFFFFFu) << 32;
-        v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFu;
-        v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFu;
-        *x = static_cast<int>(v & 0xFFFFu);
-        *y = static_cast<int>(v >> 32);
-      } else {
-        *x = ValueOfDigits(word, x_digits);
-        *y = ValueOfDigits(second_word, y_digits);
-      }
-      *x_at = first;
-      start_ = second;
-      at_ = second + static_cast<std::size_t>(y_digits);
-      line_broken_ = false;
-      return true;
+  // Edges in the common layout (see PlainPair) whose ends are in 1..n and
+  // differ, up to `count` of them, appended to `edges` as Scan calls would
+  // read them: afterwards start() is at the last y, and line_broken() is
+  // false as after reading it. Returns how many; it stops before the first
+  // edge written otherwise, which Scan then reads.
+  int ScanPlainEdges(int n, int count, std::vector<std::pair<int, int>>* edges) {
+    std::size_t at = at_;
+    std::size_t y_at = 0;
+    int done = 0;
+    const unsigned limit = static_cast<unsigned>(n);
+    for (; done < count && at + kPlainPairWindow <= text_.size(); ++done) {
+      int x = 0;
+      int y = 0;
+      std::size_t y_offset = 0;
+      const std::size_t length = PlainPair(bytes_ + at, &x, &y, &y_offset);
+      if (length == 0 || static_cast<unsigned>(x - 1) >= limit || static_cast<unsigned>(y - 1) >= limit || x == y) break;
+      edges->emplace_back(x, y);
+      y_at = at + y_offset;
+      at += length;
     }
+    if (done > 0) {
+      at_ = at;
+      start_ = y_at;
+      line_broken_ = false;
+    }
+    return done;
   }
 
   // Where the last read began looking after white space.
@@ -221,17 +247,19 @@ StrictVerdict ReadStrictly(std::string_view text, RepeatedPairs repeated_pairs) 
   PairSet used(check_pairs ? n : 0);
   graph.edges.reserve(static_cast<std::size_t>(m));
   for (int i = 1; i <= m; ++i) {
+    // Runs of edges in the common layout at once; the pair table needs the slow way.
+    if (!check_pairs) {
+      i += in.ScanPlainEdges(n, m - i + 1, &graph.edges);
+      if (i > m) break;
+    }
     int x = 0;
     int y = 0;
-    std::size_t x_at = 0;
-    if (!in.ScanPlainPair(&x, &y, &x_at)) {
-      const int got_x = in.Scan(&x);
-      x_at = in.start();
-      if (!in.line_broken()) verdict.same_for_tambril = false;  // x shares M's or the last edge's line
-      if (got_x != 1 || in.Scan(&y) != 1) {
-        return reject(solution::kEdgePresent, in.start(),
-                      "edge " + Number(i) + " of " + Number(m) + " is not two numbers: found " + Excerpt(text, in.start()));
-      }
+    const int got_x = in.Scan(&x);
+    const std::size_t x_at = in.start();
+    if (!in.line_broken()) verdict.same_for_tambril = false;  // x shares M's or the last edge's line
+    if (got_x != 1 || in.Scan(&y) != 1) {
+      return reject(solution::kEdgePresent, in.start(),
+                    "edge " + Number(i) + " of " + Number(m) + " is not two numbers: found " + Excerpt(text, in.start()));
     }
     const auto edge = [i] { return "edge " + Number(i); };  // words only for a report
     if (!(x >= 1 && x <= n)) {
