@@ -19,6 +19,9 @@ std::vector<int> ComponentSizes(int n, const std::vector<std::pair<int, int>>& e
   // nothing: a dense graph gets there within its first few thousand edges.
   int components = n;
   for (auto edge = edges.begin(); edge != edges.end() && components > 1; ++edge) {
+    // Most vertices soon point straight at their root: two that point at
+    // the same vertex are in one set already.
+    if (parent[static_cast<std::size_t>(edge->first)] == parent[static_cast<std::size_t>(edge->second)]) continue;
     int a = root(edge->first);
     int b = root(edge->second);
     if (a == b) continue;
