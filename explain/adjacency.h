@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace explain {
 struct Adjacency {
   int n = 0;
   std::vector<std::int32_t> start;       // v's neighbours are neighbours[start[v] .. start[v + 1])
-  std::vector<std::int32_t> neighbours;
+  // Not a vector: every entry is written once, so zeroing them first is waste.
+  std::unique_ptr<std::int32_t[]> neighbours;
 
   bool has_neighbour(int v) const {
     return start[static_cast<std::size_t>(v) + 1] > start[static_cast<std::size_t>(v)];
@@ -30,7 +32,7 @@ Adjacency BuildAdjacency(int n, const std::vector<std::pair<Vertex, Vertex>>& ed
     ++lists.start[static_cast<std::size_t>(y) + 1];
   }
   for (std::size_t v = 1; v < lists.start.size(); ++v) lists.start[v] += lists.start[v - 1];
-  lists.neighbours.resize(2 * edges.size());
+  lists.neighbours = std::make_unique_for_overwrite<std::int32_t[]>(2 * edges.size());
   std::vector<std::int32_t> at(lists.start.begin(), lists.start.end() - 1);
   for (auto edge = edges.rbegin(); edge != edges.rend(); ++edge) {
     const auto [x, y] = *edge;

@@ -27,7 +27,7 @@ StepAnalysis AnalyseSteps(const Adjacency& lists, const std::vector<std::uint8_t
     queue.push_back(2 * v);
   }
   const std::int32_t* const start = lists.start.data();
-  const std::int32_t* const neighbours = lists.neighbours.data();
+  const std::int32_t* const neighbours = lists.neighbours.get();
   // In a dense graph every walk end is reached long before the lists are all read.
   for (std::size_t head = 0; head < queue.size() && queue.size() < reachable; ++head) {
     const int v = queue[head] / 2;
