@@ -156,6 +156,7 @@ else
   run32=natively
   echo "windows: 32-bit programs run natively: this kernel runs 32-bit code (a static i686 probe program printed 32)" >&2
 fi
+# Only now: an i386 package may run its own programs as it installs.
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
 fi
