@@ -24,7 +24,12 @@ printf '4\n1 0 0 0\n3\n1 2\n1 3\n1 4\n' > "$valid/04-star.dat"          # the ce
 printf '2\n1 1\n1\n1 2\n' > "$valid/05-pair.dat"                        # both sides marked
 printf '4\n1 0 0 0\n2\n1 2\n3 4\n' > "$valid/06-two.dat"                # two components, one dark
 printf '3\n1 0 0\n3\n1 2\n2 3\n3 1\n' > "$valid/07-triangle.dat"        # an odd cycle
-"$build/bench/gen_largest_valid" 1 > "$valid/08-largest.dat"            # N = 2000, M = 200000
+# N = 2000, M = 200000: the first 200000 pairs in order, vertex 1 marked.
+python3 -c '
+import itertools
+pairs = itertools.islice(itertools.combinations(range(1, 2001), 2), 200000)
+print(2000); print(" ".join(["1"] + ["0"] * 1999)); print(200000)
+print("\n".join(f"{x} {y}" for x, y in pairs))' > "$valid/08-largest.dat"
 
 # Invalid inputs: one for each rule of solution, and tambril's errors.
 invalid=$work/invalid
