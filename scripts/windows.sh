@@ -228,11 +228,13 @@ timeout32=600
 [ "$run32" != "under qemu-user emulation" ] || timeout32=3600
 run_tests 32 "$wine32" "$run32" "$timeout32"
 
-# The release archives of both forms, checked while the prefix and its server
-# are still up: each unpacked, its programs run under their loader.
-archives=$(bash scripts/windows-archives.sh "$scratch/archives")
+# The release archives of both forms, kept in build-archives/, checked while
+# the prefix and its server are still up: each unpacked, its programs run
+# under their loader, and the checker shown to refuse broken copies of it.
+archives=$(bash scripts/windows-archives.sh build-archives)
 for form in win32:"$wine32" win64:"$wine64"; do
   zip=$(grep -- "-${form%%:*}\.zip\$" <<<"$archives")
   bash tests/windows/check_archive.sh "$zip" "${form#*:}"
-  echo "windows: $(basename "$zip") checked under ${form#*:}" >&2
+  bash tests/windows/check_archive_test.sh "$zip" "${form#*:}"
+  echo "windows: $zip checked under ${form#*:}" >&2
 done
