@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds both programs and runs each on the bundled example, printing answers.
+# Builds both programs and runs each on the bundled example, printing answers,
+# then lets tambril-explain say why they answer so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target solution tambril -j "$(nproc)" >/dev/null
+cmake --build build --target solution tambril tambril-explain -j "$(nproc)" >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,3 +19,6 @@ for run in solution:tambril.sol tambril:TAMBRIL.SOL; do
   (cd "$work/$program" && "$OLDPWD/build/$program/$program")
   printf '%-8s answer: %s\n' "$program" "$(tr -d '\r\n' < "$work/$program/$output")"
 done
+
+echo
+build/explain/tambril-explain example/tambril.dat
