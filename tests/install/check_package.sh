@@ -39,7 +39,10 @@ for program in solution tambril tambril-explain; do
   [ -n "$id" ] || fail "$program has no build id"
   debug=$work/debug/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
   [ -f "$debug" ] || fail "no debug symbols for $program (build id $id) in the -dbgsym package"
-  readelf -SW "$debug" 2>/dev/null | grep -qE ' \.debug_info ' || fail "$debug holds no debug information"
+  # Read whole before grep looks: grep -q stops at the first match, and a
+  # long section list would end readelf with SIGPIPE, failing the pipeline.
+  debug_sections=$(readelf -SW "$debug" 2>/dev/null)
+  grep -qE ' \.debug_info ' <<<"$debug_sections" || fail "$debug holds no debug information"
 done
 
 # Install into a scratch root with its own dpkg database.
