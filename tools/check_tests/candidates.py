@@ -1,0 +1,378 @@
+"""Candidate solutions, shared by check-tests and stress: preparing one once
+(a C++ source is compiled) and judging one run of it on one input.
+
+prepare() refuses what cannot be run, before anything runs. run() starts the
+candidate in a fresh scratch folder that holds the input as tambril.dat,
+with the same bytes on its standard input, in a session of its own; at its
+time limit, and always once it has ended, its whole process group is
+killed, so a candidate that forks or hangs leaves nothing running. Its
+answer is the tambril.sol it wrote (any letter case), or else its standard
+output. Neither is trusted: both are read with a cap, never followed as a
+link or opened as a FIFO, never copied anywhere. stop_all() ends every
+running candidate at once (an interrupt)."""
+
+import os
+import re
+import selectors
+import shlex
+import shutil
+import signal
+import stat
+import subprocess
+import tempfile
+import threading
+import time
+from dataclasses import dataclass
+
+from .errors import Interrupted, Usage
+from .names import shown
+
+EXPECTATIONS = ("accepted", "wrong_answer", "time_limit_exceeded", "run_time_error")
+VERDICTS = ("OK", "WRONG ANSWER", "NO ANSWER", "RUN-TIME ERROR", "TIME LIMIT")
+CPP_SUFFIXES = (".cpp", ".cc", ".cxx")
+COMPILERS = ("c++", "g++", "clang++")
+INPUT_NAME = "tambril.dat"
+ANSWER_NAME = "tambril.sol"
+OUTPUT_LIMIT = 1 << 20            # bytes of an answer that are read; more is a wrong answer
+BUILD_ERROR_LIMIT = 64 << 10      # bytes of the compiler's text that are kept
+COMPILE_TIMEOUT = 600             # seconds: a compiler that takes longer is stopped
+WHITE_SPACE = b" \t\n\r\v\f"
+NUMBER = re.compile(rb"[+-]?[0-9]{1,30}")
+
+
+@dataclass
+class Candidate:
+    label: str                    # as reports show it
+    path: str                     # absolute path of the program file
+    expectation: str | None       # one of EXPECTATIONS, or None
+    command: list[str] | None     # argv that starts it; None when it could not be built
+    build_error: str | None       # the compiler's text when a C++ source failed to compile
+
+
+@dataclass
+class Outcome:
+    verdict: str                  # one of VERDICTS
+    detail: str                   # "expected 5, got 4", "exit status 3", "signal 11 (SIGSEGV)", "after 2 s"
+    answer: int | None            # the candidate's answer when it gave one whole number
+    seconds: float                # wall time of the run
+
+
+# ---------------------------------------------------------------- preparing
+
+def prepare(path, label, expectation, build_dir):
+    """The candidate at path, ready to run; Usage when it cannot be run. A C++
+    source is compiled here, once, into build_dir; a compile error is kept in
+    build_error, not raised."""
+    name = shown(path)
+    if not os.path.lexists(path):
+        raise Usage(f"no such program: {name}")
+    if not os.path.exists(path):
+        raise Usage(f"{name} is a broken symbolic link")
+    if os.path.isdir(path):
+        raise Usage(f"{name} is a folder, not a program")
+    if not os.path.isfile(path):
+        raise Usage(f"{name} is not a regular file")
+    program = os.path.abspath(path)
+    try:
+        with open(program, "rb") as file:
+            head = file.read(256)
+    except OSError as error:
+        raise Usage(f"cannot read {name}: {error.strerror}")
+    if program.lower().endswith(CPP_SUFFIXES):
+        command, build_error = compile_source(program, name, build_dir)
+    elif head.startswith(b"#!"):
+        command, build_error = script_command(program, name, head), None
+    elif not os.access(program, os.X_OK):
+        raise Usage(f"{name} cannot be run: not executable, no #! line, and not a C++ source "
+                    f"({', '.join(CPP_SUFFIXES)})")
+    elif head.startswith(b"\x7fELF"):
+        command, build_error = [program], None
+    else:
+        raise Usage(f"{name} cannot be run: neither a machine program nor a script with a #! line")
+    return Candidate(label, program, expectation, command, build_error)
+
+
+def script_command(program, name, head):
+    """A script runs as itself when it is executable, else through the
+    interpreter its #! line names (one argument at most, as the kernel
+    reads it); either way the interpreter must be there."""
+    line = head[2:].split(b"\n", 1)[0].strip(b" \t\r")
+    interpreter, _, argument = line.partition(b" ")
+    interpreter, argument = os.fsdecode(interpreter), os.fsdecode(argument.strip(b" \t"))
+    if not interpreter:
+        raise Usage(f"{name} cannot be run: its #! line names no interpreter")
+    if not (os.path.isfile(interpreter) and os.access(interpreter, os.X_OK)):
+        raise Usage(f"{name} cannot be run: its interpreter {shown(interpreter)} is missing")
+    if os.access(program, os.X_OK):
+        return [program]
+    return [interpreter] + ([argument] if argument else []) + [program]
+
+
+def find_compiler(name):
+    """The C++ compiler's argv: CXX when it is set, else the first of c++,
+    g++ and clang++ on the PATH; Usage when there is none."""
+    configured = shlex.split(os.environ.get("CXX", ""))
+    if configured:
+        if shutil.which(configured[0]) is None:
+            raise Usage(f"cannot build {name}: the compiler {shown(configured[0])} that CXX names is missing")
+        return configured
+    for compiler in COMPILERS:
+        if shutil.which(compiler):
+            return [compiler]
+    raise Usage(f"cannot build {name}: no C++ compiler found (install g++ or set CXX)")
+
+
+def compile_source(program, name, build_dir):
+    """Compiles a C++ source, optimised, into a folder of its own in
+    build_dir: (command, None), or (None, the compiler's text)."""
+    compiler = find_compiler(name)
+    folder = tempfile.mkdtemp(prefix="build.", dir=build_dir)
+    binary = os.path.join(folder, os.path.splitext(os.path.basename(program))[0] or "candidate")
+    flags = shlex.split(os.environ.get("CXXFLAGS", ""))
+    argv = compiler + ["-O2"] + flags + ["-o", binary, program]
+    try:
+        process = subprocess.Popen(argv, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT, start_new_session=True)
+    except OSError as error:
+        raise Usage(f"cannot build {name}: {shown(compiler[0])}: {error.strerror}")
+    try:
+        output, _ = process.communicate(timeout=COMPILE_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        kill_group(process.pid)
+        output = process.communicate()[0] + f"\nstopped after {COMPILE_TIMEOUT} s\n".encode()
+    finally:
+        kill_group(process.pid)
+    text = output[:BUILD_ERROR_LIMIT].decode("utf-8", "replace")
+    if process.returncode != 0 or not os.access(binary, os.X_OK):
+        return None, text or f"the compiler ended with status {process.returncode}"
+    return [binary], None
+
+
+# ---------------------------------------------------------------- running
+
+running = set()                   # process ids of candidates that run now; each leads its group
+running_lock = threading.Lock()
+stopping = False
+
+
+def stop_all():
+    """Ends every running candidate, and refuses to start more (an interrupt)."""
+    global stopping
+    with running_lock:
+        stopping = True
+        for pid in running:
+            kill_group(pid)
+
+
+def kill_group(pid):
+    try:
+        os.killpg(pid, signal.SIGKILL)
+    except OSError:
+        pass
+
+
+@dataclass
+class Ended:
+    """How a run ended, before it is judged."""
+    seconds: float = 0.0
+    timed_out: bool = False
+    start_error: str | None = None
+    status: int | None = None
+    signal: int | None = None
+    stdout: bytes = b""
+
+
+def run(candidate, input_bytes, expected, timeout, scratch_root):
+    """Runs candidate on one input in a scratch folder under scratch_root,
+    which is removed again, and judges it against the expected answer."""
+    if candidate.command is None:
+        raise ValueError(f"{candidate.label} was not built")
+    folder = tempfile.mkdtemp(prefix="run.", dir=scratch_root)
+    try:
+        data = os.path.join(folder, INPUT_NAME)
+        with open(data, "wb") as file:
+            file.write(input_bytes)
+        with open(data, "rb") as stdin:
+            ended = execute(candidate.command, folder, stdin, timeout)
+        answer = answer_file(folder)
+    finally:
+        remove_folder(folder)
+    return judge(ended, ended.stdout if answer is None else answer, expected, timeout)
+
+
+def execute(command, folder, stdin, timeout):
+    """Starts command in folder in a session of its own and waits for it to
+    end or for its time limit, reading its standard output meanwhile (a full
+    pipe would stop it). Whatever it left in its group is killed after."""
+    ended = Ended()
+    start = time.monotonic()
+    try:
+        process = subprocess.Popen(command, cwd=folder, stdin=stdin, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL, start_new_session=True)
+    except OSError as error:
+        ended.start_error = error.strerror
+        return ended
+    pid = process.pid
+    with running_lock:
+        running.add(pid)
+        if stopping:
+            kill_group(pid)
+    output = Output(process.stdout)
+    try:
+        # The pidfd tells the end of the program itself: its output pipe can
+        # stay open in a child it left behind.
+        pidfd = os.pidfd_open(pid)
+        try:
+            ended.timed_out = not output.read_until_exit(pidfd, start + timeout)
+        finally:
+            os.close(pidfd)
+        ended.seconds = time.monotonic() - start
+    finally:
+        kill_group(pid)        # the process is not reaped yet, so its group id is still its own
+        _, wait_status = os.waitpid(pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(wait_status)   # reaped here, not by Popen
+        with running_lock:
+            running.discard(pid)
+        output.read_rest()
+        process.stdout.close()
+    if os.WIFSIGNALED(wait_status):
+        ended.signal = os.WTERMSIG(wait_status)
+    else:
+        ended.status = os.WEXITSTATUS(wait_status)
+    ended.stdout = output.kept()
+    if stopping:
+        raise Interrupted()
+    return ended
+
+
+class Output:
+    """A candidate's standard output: the first OUTPUT_LIMIT + 1 bytes are
+    kept, the rest read and dropped."""
+
+    def __init__(self, pipe):
+        self.fd, self.chunks, self.size = pipe.fileno(), [], 0
+        os.set_blocking(self.fd, False)
+
+    def take(self):
+        """Reads what the pipe holds now; False at its end."""
+        while True:
+            try:
+                data = os.read(self.fd, 1 << 16)
+            except BlockingIOError:
+                return True
+            except InterruptedError:
+                continue
+            if not data:
+                return False
+            if self.size <= OUTPUT_LIMIT:
+                self.chunks.append(data)
+                self.size += len(data)
+
+    def read_until_exit(self, pidfd, deadline):
+        """Reads until the process ends (True) or the deadline passes (False)."""
+        with selectors.DefaultSelector() as selector:
+            selector.register(pidfd, selectors.EVENT_READ)
+            selector.register(self.fd, selectors.EVENT_READ)
+            while True:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return False
+                for key, _ in selector.select(left):
+                    if key.fd == pidfd:
+                        return True
+                    if not self.take():
+                        selector.unregister(self.fd)
+
+    def read_rest(self):
+        self.take()
+
+    def kept(self):
+        return b"".join(self.chunks)[:OUTPUT_LIMIT + 1]
+
+
+def answer_file(folder):
+    """The first OUTPUT_LIMIT + 1 bytes of the tambril.sol that the candidate
+    wrote, or None when it wrote none that holds anything but white space:
+    the name in any letter case (the exact spelling first, else the first in
+    byte order), a regular file only, opened without following a link or
+    waiting on a FIFO."""
+    try:
+        names = sorted((name for name in os.listdir(folder) if name.lower() == ANSWER_NAME), key=os.fsencode)
+    except OSError:
+        return None
+    if not names:
+        return None
+    name = ANSWER_NAME if ANSWER_NAME in names else names[0]
+    try:
+        fd = os.open(os.path.join(folder, name), os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK)
+    except OSError:
+        return None
+    try:
+        if not stat.S_ISREG(os.fstat(fd).st_mode):
+            return None
+        content = os.read(fd, OUTPUT_LIMIT + 1)
+    except OSError:
+        return None
+    finally:
+        os.close(fd)
+    return content if content.strip(WHITE_SPACE) else None
+
+
+def remove_folder(folder):
+    """Removes a scratch folder, also one whose folders the candidate made
+    unreadable (links are never followed)."""
+    try:
+        shutil.rmtree(folder)
+        return
+    except OSError:
+        pass
+    for root, folders, _ in os.walk(folder):
+        for entry in [root] + [os.path.join(root, name) for name in folders]:
+            try:
+                if stat.S_ISDIR(os.lstat(entry).st_mode):
+                    os.chmod(entry, 0o700)
+            except OSError:
+                pass
+    shutil.rmtree(folder, ignore_errors=True)
+
+
+# ---------------------------------------------------------------- judging
+
+def limit_text(seconds):
+    return f"{seconds:g} s"
+
+
+def excerpt(data, size=24):
+    text = shown(data[:size].decode("utf-8", "backslashreplace"))
+    return '"' + text + ('..."' if len(data) > size else '"')
+
+
+def judge(ended, answer, expected, timeout):
+    """The verdict of a run: the time limit first, then a run-time error, then
+    no answer, then the answer as one whole number."""
+    def outcome(verdict, detail, value=None):
+        return Outcome(verdict, detail, value, ended.seconds)
+
+    if ended.timed_out:
+        return outcome("TIME LIMIT", f"after {limit_text(timeout)}")
+    if ended.start_error:
+        return outcome("RUN-TIME ERROR", f"cannot start: {ended.start_error}")
+    if ended.signal is not None:
+        try:
+            name = signal.Signals(ended.signal).name
+        except ValueError:
+            name = "unknown"
+        return outcome("RUN-TIME ERROR", f"signal {ended.signal} ({name})")
+    if ended.status:
+        return outcome("RUN-TIME ERROR", f"exit status {ended.status}")
+    text = answer.strip(WHITE_SPACE)
+    if not text:
+        return outcome("NO ANSWER", "nothing written")
+    if len(answer) > OUTPUT_LIMIT:
+        return outcome("WRONG ANSWER", f"expected {expected}, got more than {OUTPUT_LIMIT >> 20} MiB")
+    if not NUMBER.fullmatch(text):
+        return outcome("WRONG ANSWER", f"expected {expected}, got {excerpt(text)}")
+    value = int(text)
+    if value != expected:
+        return outcome("WRONG ANSWER", f"expected {expected}, got {value}", value)
+    return outcome("OK", "", value)
