@@ -2,20 +2,14 @@
 //
 // Every table is static, sized for the task's limits and indexed from 1 (entry
 // 0 is never used). Marks, counts and per-component tables are 32-bit
-// integers; `used` and the component forest are packed (see below). Nothing is
-// allocated while the program runs.
+// integers; `used` is packed (see below). Nothing is allocated while the
+// program runs.
 //
-// The colouring is exact but not literal. Instead of adjacency lists that a
-// depth-first search walks after the input, every edge joins the trees of a
-// forest as it is read, each vertex holding the parity of its path to the root
-// of its tree. The trees are the connected components, and the parity to the
-// root is a colouring of each one in which every tree edge joins two colours;
-// an edge that meets two vertices of one tree with the same parity closes an
-// odd cycle. So the components, their colour classes (up to swapping the two
-// colours of a whole component) and whether an edge of one of them joins two
-// vertices of the same colour are what a depth-first colouring finds, and the
-// answer, which depends on nothing else, is the same. Solve names the colours
-// as the search would: the smallest vertex of each component has colour 0.
+// The colouring is exact but not literal: the components and their colour
+// classes are gathered in a forest as the edges are read (component_forest.h),
+// not by a depth-first search after the input. The answer depends on nothing
+// else, so it is the same. Solve names the colours as the search would: the
+// smallest vertex of each component has colour 0.
 #include "Solution.h"
 
 #include <fcntl.h>
@@ -31,6 +25,7 @@
 
 #include "assertion_report.h"
 #include "case_insensitive_name.h"
+#include "component_forest.h"
 #include "huge_pages.h"
 #include "int_reader.h"
 #include "process_end.h"
@@ -53,18 +48,10 @@ constexpr unsigned kUsedRows = 2048;
 constexpr int kUsedWords = static_cast<int>(PairBit(kUsedRows - 1, kUsedRows - 1) / 64 + 1);
 static_assert(kMaxVertices < kUsedRows);
 
-// The component forest: `forest[v]` is 0 for the root of a tree, else the next
-// vertex towards the root times 2, plus 1 when the two differ in colour.
-using Link = std::uint16_t;
-static_assert(2 * kMaxVertices + 1 <= 0xFFFF);
-
 // All tables, in one block that a huge page can back (see huge_pages.h); the
 // names below refer into it.
 struct alignas(solution::kHugePage) Tables {
   std::uint64_t used[kUsedWords];
-  Link forest[kVertexTable];
-  std::uint16_t tree_size[kVertexTable];  // vertices of each tree, less one, at its root
-  std::uint8_t odd_cycle[kVertexTable];   // at a root: an edge of its tree joins one colour
   int root_comp[kVertexTable];            // at a root: its component number, while Solve runs
   int root_colour[kVertexTable];          // at a root: the colour that it gets
   int b[kVertexTable];
@@ -80,9 +67,6 @@ int n;                               // vertex count
 int m;                               // edge count
 auto& b = tables.b;                  // mark of each vertex as read
 auto& used = tables.used;            // bit PairBit(x, y) for x < y: the pair x, y was read
-auto& forest = tables.forest;
-auto& tree_size = tables.tree_size;
-auto& odd_cycle = tables.odd_cycle;
 auto& root_comp = tables.root_comp;
 auto& root_colour = tables.root_colour;
 
@@ -91,9 +75,6 @@ auto& col = tables.col;              // colour of each vertex, 0 or 1
 auto& num = tables.num;              // vertices of each colour per component
 auto& u = tables.u;                  // OR of the marks of each colour per component
 auto& collision = tables.collision;  // 1 when an edge joins two vertices of one colour
-// Every vertex is in one tree, and it has an odd cycle: no further edge can
-// change the components, the colour classes or the collisions.
-bool settled;
 int ncomp;                           // components found so far
 int res;                             // the answer
 int r1;                              // marked vertices on which even steps settle
@@ -186,63 +167,6 @@ int ReadEdgeBatch(int want, EdgeBatch& batch) {
   return read;
 }
 
-struct Place {
-  int root;
-  int parity;  // of the path from the vertex to the root: 1 when their colours differ
-};
-
-// The root of v's tree and v's parity to it. Every vertex passed on the way is
-// relinked to the root directly, so that later searches take at most one step:
-// the fast paths below, which are all that a search needs once the trees have
-// grown together.
-Place FindFar(int v);
-
-Place Find(int v) {
-  const int up = forest[v];
-  if (up == 0) return {v, 0};
-  if (forest[up >> 1] == 0) return {up >> 1, up & 1};
-  return FindFar(v);
-}
-
-[[gnu::noinline]] Place FindFar(int v) {
-  int root = v;
-  int parity = 0;
-  while (forest[root] != 0) {
-    parity ^= forest[root] & 1;
-    root = forest[root] >> 1;
-  }
-  for (int w = v, to_root = parity; forest[w] != 0 && (forest[w] >> 1) != root;) {
-    const int next = forest[w] >> 1;
-    const int next_to_root = to_root ^ (forest[w] & 1);
-    forest[w] = static_cast<Link>(root << 1 | to_root);
-    w = next;
-    to_root = next_to_root;
-  }
-  return {root, parity};
-}
-
-// Takes the edge x, y into the forest: joins the two trees with x and y in
-// different colours, or notes an odd cycle when both are in one tree already
-// with the same colour.
-void Join(int x, int y) {
-  const Place px = Find(x);
-  const Place py = Find(y);
-  if (px.root == py.root) {
-    // Without a branch: on a graph with odd cycles the outcome is a coin toss.
-    odd_cycle[px.root] |= static_cast<std::uint8_t>(px.parity == py.parity);
-    settled = odd_cycle[px.root] != 0 && tree_size[px.root] == n - 1;
-    return;
-  }
-  // The smaller tree goes under the larger one, so paths stay short.
-  const bool x_larger = tree_size[px.root] >= tree_size[py.root];
-  const int top = x_larger ? px.root : py.root;
-  const int below = x_larger ? py.root : px.root;
-  forest[below] = static_cast<Link>(top << 1 | (px.parity ^ py.parity ^ 1));
-  tree_size[top] = static_cast<std::uint16_t>(tree_size[top] + tree_size[below] + 1);
-  odd_cycle[top] |= odd_cycle[below];
-  settled = odd_cycle[top] != 0 && tree_size[top] == n - 1;
-}
-
 // 0 when every byte was taken, else the errno of the failure.
 int WriteAll(int fd, const char* bytes, std::size_t count) {
   while (count > 0) {
@@ -295,11 +219,8 @@ void Init() {
   std::memset(num, 0, sizeof num);
   std::memset(u, 0, sizeof u);
   std::memset(used, 0, sizeof used);
-  std::memset(forest, 0, sizeof forest);
-  std::memset(tree_size, 0, sizeof tree_size);
-  std::memset(odd_cycle, 0, sizeof odd_cycle);
   std::memset(root_comp, 0, sizeof root_comp);
-  settled = false;
+  solution::ClearForest();
 }
 
 void Inp() {
@@ -333,7 +254,7 @@ void Inp() {
       Check((y >= 1) && (y <= n), kSecondEnd);
       Check(x != y, kNoLoop);
       Check(!TestAndSetUsed(batch.bit[k]), kNoRepeat);
-      if (!settled) Join(x, y);
+      if (!ForestSettled()) Join(x, y, n);
     }
     i += batch.count;
     if (i <= m && batch.count < kEdgeBatch) Check(read == 2, kEdgePresent);
@@ -347,12 +268,12 @@ void Solve() {
   // gets colour 0; the other colours follow from the parities.
   ncomp = 0;
   for (int i = 1; i <= n; ++i) {
-    const Place place = Find(i);
+    const solution::Place place = solution::Find(i);
     if (root_comp[place.root] == 0) {
       ++ncomp;
       root_comp[place.root] = ncomp;
       root_colour[place.root] = place.parity;
-      collision[ncomp] = odd_cycle[place.root];
+      collision[ncomp] = solution::OddCycle(place.root) ? 1 : 0;
     }
     comp[i] = root_comp[place.root];
     col[i] = place.parity ^ root_colour[place.root];
