@@ -123,8 +123,8 @@ class Progress:
     """A count out of the total on standard error: one line rewritten in place
     on a terminal, otherwise a line now and then and the last one."""
 
-    def __init__(self, total):
-        self.total, self.done, self.shown_at = total, 0, 0.0
+    def __init__(self, total, what="checked"):
+        self.total, self.done, self.shown_at, self.what = total, 0, 0.0, what
         self.terminal = sys.stderr.isatty()
 
     def step(self):
@@ -132,9 +132,9 @@ class Progress:
         now = time.monotonic()
         last = self.done == self.total
         if self.terminal:
-            sys.stderr.write(f"\r{PROG}: {self.done}/{self.total} checked" + ("\n" if last else ""))
+            sys.stderr.write(f"\r{PROG}: {self.done}/{self.total} {self.what}" + ("\n" if last else ""))
         elif last or now - self.shown_at >= 5:
-            sys.stderr.write(f"{PROG}: {self.done}/{self.total} checked\n")
+            sys.stderr.write(f"{PROG}: {self.done}/{self.total} {self.what}\n")
             self.shown_at = now
         sys.stderr.flush()
 

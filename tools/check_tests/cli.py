@@ -1,11 +1,13 @@
 """The command line: options, refusals of bad usage before any solver runs,
-and the order of a whole run (check, table, coverage, summary, files)."""
+and the order of a whole run (check, judge the candidates, table, candidates,
+coverage, summary, files)."""
 
 import importlib
 import os
 import re
 import sys
 
+from . import candidate_text, judging
 from .checking import PROG, check_all
 from .errors import Interrupted, Usage
 from .explain import EXPLAIN_PROGRAM
@@ -17,7 +19,7 @@ from .names import shown
 from .table import print_table, summarize, summary_line
 
 USAGE = ("usage: tools/check-tests [--build DIR] [--json FILE] [--html FILE] [--jobs N] [--timeout SECONDS]"
-         " [--require-all] PATH...")
+         " [--require-all] [--submissions DIR] [--candidate PROGRAM]... PATH...")
 HELP = USAGE + """
 
 Checks every input of a test set with both solvers and prints one row per input:
@@ -38,20 +40,43 @@ breaks, tambril's errors) with the inputs that have it, and the gaps, the
 features that no input has ("no invalid test breaks line 72"). A summary line
 ends the report.
 
+With --submissions or --candidate, candidate solutions are judged too: each
+runs on every valid input (the inputs solution answers) in a scratch folder
+holding the input as tambril.dat, with the same bytes on its standard input;
+its answer is the tambril.sol it writes (any letter case), or else its
+standard output, compared with solution's answer as one whole number. Each run
+gets a verdict: OK, WRONG ANSWER, NO ANSWER, RUN-TIME ERROR (exit status or
+signal) or TIME LIMIT; a matrix of inputs by candidates after the table shows
+each verdict and time, and each candidate's line the inputs that caught it.
+A program is an executable, a script with a #! line, or one C++ source (.cpp,
+.cc, .cxx), compiled once with -O2 by CXX, else c++, g++ or clang++ (CXXFLAGS
+added). A submissions folder's programs must do what their folder says:
+  accepted/             OK on every input
+  wrong_answer/         a wrong answer on at least one input, nothing worse
+  time_limit_exceeded/  over the time limit on at least one input
+  run_time_error/       a run-time error on at least one input
+An expectation that fails, or a source that does not compile, is a problem.
+
   PATH            a folder (its .dat and .in files, any letter case) or one input file
   --build DIR     the build directory holding solution/solution, tambril/tambril and
                   explain/tambril-explain (default: build)
   --json FILE     also write the rows, the summary and the coverage as JSON into FILE
   --html FILE     also write them as one self-contained HTML page into FILE
   --jobs N        check N inputs at a time (default 1; times are steadier with 1)
-  --timeout S     stop a program that runs longer than S seconds (default 60)
+  --timeout S     stop a program that runs longer than S seconds: a solver's or a
+                  candidate's run (default 60 for the solvers, 2 for the candidates)
   --require-all   a gap among the features of valid inputs is a failure too
+  --submissions DIR  judge the programs in DIR's accepted/, wrong_answer/,
+                  time_limit_exceeded/ and run_time_error/ folders
+  --candidate PROGRAM  judge one more program, with no expectation (repeatable)
 
 Exit status 0 when everything is in order, 1 when some row shows a problem (or,
-with --require-all, some feature of valid inputs has no input), 2 on bad usage."""
+with --require-all, some feature of valid inputs has no input, or a candidate
+fails its folder's expectation), 2 on bad usage (a missing or unreadable DIR
+or PROGRAM, a program that cannot be run, a DIR with none of the four folders)."""
 
 PROGRAMS = {"solution": ("solution", "solution"), "tambril": ("tambril", "tambril"), "explain": EXPLAIN_PROGRAM}
-VALUE_OPTIONS = ("--build", "--json", "--html", "--jobs", "--timeout")
+VALUE_OPTIONS = ("--build", "--json", "--html", "--jobs", "--timeout", "--submissions", "--candidate")
 
 
 def whole_number(option, text, low, high):
@@ -62,7 +87,8 @@ def whole_number(option, text, low, high):
 
 def parse_arguments(argv):
     options = {"build": "build", "json": None, "html": None, "jobs": 1, "timeout": 60.0, "timeout_text": "60 s",
-               "require_all": False}
+               "require_all": False, "submissions": None, "candidates": [],
+               "candidate_timeout": judging.TIME_LIMIT}
     paths = []
     arguments = list(argv)
     while arguments:
@@ -89,12 +115,22 @@ def parse_arguments(argv):
                 if not value:
                     raise Usage(f"{name} needs a file name")
                 options[name[2:]] = value
+            elif name in ("--submissions", "--candidate"):
+                if not value:
+                    raise Usage(f"{name} needs a {'folder' if name == '--submissions' else 'program'}")
+                if name == "--candidate":
+                    options["candidates"].append(value)
+                elif options["submissions"] is not None:
+                    raise Usage("--submissions is given twice")
+                else:
+                    options["submissions"] = value
             elif name == "--jobs":
                 options["jobs"] = whole_number("--jobs", value, 1, 256)
             else:
                 if not re.fullmatch(r"[0-9]{1,6}(\.[0-9]{1,3})?", value) or float(value) <= 0:
                     raise Usage("--timeout must be a number of seconds above 0, such as 60 or 0.5")
                 options["timeout"], options["timeout_text"] = float(value), f"{value} s"
+                options["candidate_timeout"] = float(value)
         else:
             paths.append(argument)
     if not paths:
@@ -156,9 +192,17 @@ def write_html(path, html_report, doc):
         file.write(page)
 
 
-def print_report(rows, summary, covered, require_all):
+def candidate_entries(options):
+    """(path, label, expectation) of every candidate the options name."""
+    entries = judging.find_submissions(options["submissions"]) if options["submissions"] is not None else []
+    return entries + [(path, path, None) for path in options["candidates"]]
+
+
+def print_report(rows, summary, covered, require_all, judged=None):
     try:
         print_table(rows, sys.stdout)
+        if judged is not None:
+            candidate_text.print_report(*judged, sys.stdout)
         print_coverage(rows, covered, require_all, sys.stdout)
         print(summary_line(summary))
         sys.stdout.flush()
@@ -175,21 +219,38 @@ def main(argv):
         programs = find_programs(options["build"])
         html_report = check_outputs(options)
         inputs = collect_inputs(paths)
+        entries = candidate_entries(options)
     except Usage as reason:
         sys.stderr.write(f"{PROG}: {reason}\n")
         return 2
+    with judging.Workspace() as workspace:
+        return check_and_report(options, programs, html_report, inputs, entries, workspace)
 
+
+def check_and_report(options, programs, html_report, inputs, entries, workspace):
+    try:
+        prepared = judging.prepare_all(entries, workspace.build, options["jobs"])
+    except Usage as reason:
+        sys.stderr.write(f"{PROG}: {reason}\n")
+        return 2
+    except KeyboardInterrupt:
+        return 130
     try:
         rows = check_all(inputs, programs, options)
+        judged = judging.judge(inputs, rows, prepared, options, workspace) if entries else None
     except Interrupted:
         return 130
     summary, covered = summarize(rows), coverage(rows)
-    print_report(rows, summary, covered, options["require_all"])
-    doc = document(rows, summary, covered)
+    if judged is not None:
+        summary.update(judged[1])
+    print_report(rows, summary, covered, options["require_all"],
+                 None if judged is None else (judged[0], judged[2], options["candidate_timeout"]))
+    doc = document(rows, summary, covered, None if judged is None else judged[0])
     if options["json"] and not write_file("--json", options["json"], lambda: write_json(options["json"], doc)):
         return 2
     if options["html"] and not write_file("--html", options["html"],
                                           lambda: write_html(options["html"], html_report, doc)):
         return 2
-    failed = summary["problems"] or (options["require_all"] and required_gaps(covered))
+    failed = (summary["problems"] or summary.get("expectations_failed")
+              or (options["require_all"] and required_gaps(covered)))
     return 1 if failed else 0

@@ -1,14 +1,17 @@
 """The document that --json writes and --html renders: the rows, the
-summary and the coverage."""
+summary, the coverage, and the candidates when some were judged."""
 
 import json
 
 INTERNAL_KEYS = ("shown", "explain_note")   # what only the text report uses
 
 
-def document(rows, summary, coverage):
-    return {"inputs": [{key: value for key, value in row.items() if key not in INTERNAL_KEYS} for row in rows],
-            "summary": summary, "coverage": coverage}
+def document(rows, summary, coverage, candidates=None):
+    doc = {"inputs": [{key: value for key, value in row.items() if key not in INTERNAL_KEYS} for row in rows],
+           "summary": summary, "coverage": coverage}
+    if candidates is not None:
+        doc["candidates"] = candidates
+    return doc
 
 
 def write_json(path, doc):

@@ -59,5 +59,13 @@ def summary_line(s):
                  f"{s['expected_missing']} absent")
     parts.append(f"tambril {s['agree']} agree, {s['known_difference']} known difference, "
                  f"{s['differ']} differ")
-    verdict = "all in order" if s["problems"] == 0 else plural(s["problems"], "input") + " with problems"
-    return "; ".join(parts) + f" -- {verdict}"
+    troubles = [plural(s["problems"], "input") + " with problems"] if s["problems"] else []
+    if "candidates" in s:
+        part = (f"{plural(s['candidates'], 'candidate')} on {s['candidate_inputs']} valid inputs: "
+                f"{s['expectations_met']} as expected, {s['expectations_failed']} not")
+        if s["without_expectation"]:
+            part += f", {s['without_expectation']} without an expectation"
+        parts.append(part)
+        if s["expectations_failed"]:
+            troubles.append(plural(s["expectations_failed"], "expectation") + " failed")
+    return "; ".join(parts) + " -- " + (", ".join(troubles) or "all in order")

@@ -1,0 +1,204 @@
+"""Judging candidate solutions on a set: finding them (--submissions DIR,
+--candidate PROGRAM), preparing each once, running each on every input that
+solution answers, some at a time, against solution's answer, and whether each
+meets the expectation of the folder it is in."""
+
+import os
+import signal
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor, as_completed
+
+from . import candidates
+from .candidates import EXPECTATIONS, VERDICTS, limit_text
+from .checking import PROG, Progress, stop_on_signal
+from .errors import Interrupted, Usage
+from .names import json_name, natural_key, shown
+from .table import plural
+
+TIME_LIMIT = 2.0        # seconds a candidate run gets when --timeout does not say
+NOT_RUN = "NOT RUN"     # a cell that check-tests itself could not run
+
+
+def find_submissions(folder):
+    """(path, label, expectation) of every program in the four folders of a
+    submissions folder, folder by folder, names in natural order; Usage when
+    the folder cannot be read or holds none of the four. Hidden names are
+    left out; another folder beside the four is named on standard error."""
+    name = shown(folder)
+    if not os.path.exists(folder):
+        raise Usage(f"--submissions: no such folder: {name}")
+    if not os.path.isdir(folder):
+        raise Usage(f"--submissions: {name} is not a folder")
+    try:
+        entries = sorted(os.listdir(folder), key=natural_key)
+    except OSError as error:
+        raise Usage(f"--submissions: cannot read folder {name}: {error.strerror}")
+    present = [entry for entry in EXPECTATIONS if os.path.isdir(os.path.join(folder, entry))]
+    if not present:
+        raise Usage(f"--submissions: {name} holds none of the folders " + ", ".join(f + "/" for f in EXPECTATIONS))
+    for entry in entries:
+        if entry not in EXPECTATIONS and not entry.startswith(".") and os.path.isdir(os.path.join(folder, entry)):
+            sys.stderr.write(f"{PROG}: --submissions: {shown(entry)}/ in {name} is none of "
+                             f"{', '.join(f + '/' for f in EXPECTATIONS)} and is not judged\n")
+    found = []
+    for expectation in present:
+        path = os.path.join(folder, expectation)
+        try:
+            programs = sorted((entry for entry in os.listdir(path) if not entry.startswith(".")), key=natural_key)
+        except OSError as error:
+            raise Usage(f"--submissions: cannot read folder {shown(path)}: {error.strerror}")
+        found += [(os.path.join(path, program), f"{expectation}/{program}", expectation) for program in programs]
+    return found
+
+
+def prepare_all(entries, build_dir, jobs):
+    """Every candidate prepared (C++ sources compiled, some at a time), in
+    the order given; the first refusal in that order raises Usage."""
+    sources = sum(1 for path, _, _ in entries if path.lower().endswith(candidates.CPP_SUFFIXES))
+    if sources:
+        sys.stderr.write(f"{PROG}: compiling {plural(sources, 'C++ source')}\n")
+    with ThreadPoolExecutor(max_workers=jobs) as pool:
+        futures = [pool.submit(candidates.prepare, path, shown(label), expectation, build_dir)
+                   for path, label, expectation in entries]
+        try:
+            return [future.result() for future in futures]
+        except BaseException:
+            for future in futures:
+                future.cancel()
+            raise
+
+
+class Workspace:
+    """The scratch folders of judging: compiled candidates and their runs,
+    removed at the end whatever happens."""
+
+    def __enter__(self):
+        self.root = tempfile.mkdtemp(prefix="check-tests-candidates.")
+        self.build, self.runs = os.path.join(self.root, "build"), os.path.join(self.root, "runs")
+        os.mkdir(self.build)
+        os.mkdir(self.runs)
+        return self
+
+    def __exit__(self, *exception):
+        candidates.remove_folder(self.root)
+
+
+def judged_run(path, row, candidate, limit, scratch):
+    """One cell: the candidate on the row's input; a fault of check-tests
+    itself (an input that cannot be read now, a full disk) shows as NOT RUN."""
+    try:
+        with open(path, "rb") as file:
+            data = file.read()
+        outcome = candidates.run(candidate, data, row["solution"]["answer"], limit, scratch)
+        return {"verdict": outcome.verdict, "detail": outcome.detail, "answer": outcome.answer,
+                "seconds": round(outcome.seconds, 4)}
+    except Interrupted:
+        raise
+    except OSError as error:
+        return {"verdict": NOT_RUN, "detail": f"check-tests could not run it: {error.strerror}", "answer": None,
+                "seconds": None}
+    except Exception as error:  # noqa: BLE001 -- every other cell is still worth having
+        return {"verdict": NOT_RUN, "detail": f"check-tests fault: {type(error).__name__}: {error}",
+                "answer": None, "seconds": None}
+
+
+def run_all(inputs, rows, prepared, options, scratch):
+    """Every runnable candidate on every valid row, --jobs at a time: the
+    valid rows, and the cells by candidate, each list in row order.
+    Interrupted on SIGINT or SIGTERM, after every candidate has been stopped."""
+    paths = [path for path, row in zip(inputs, rows) if row["solution"]["verdict"] == "answer"]
+    valid = [row for row in rows if row["solution"]["verdict"] == "answer"]
+    runnable = [index for index, candidate in enumerate(prepared) if candidate.command]
+    cells = [[None] * len(valid) if candidate.command else [] for candidate in prepared]
+    tasks = [(r, c) for r in range(len(valid)) for c in runnable]
+    if not tasks:
+        return valid, cells
+    progress = Progress(len(tasks), "candidate runs done")
+    pool = ThreadPoolExecutor(max_workers=options["jobs"])
+    try:
+        signal.signal(signal.SIGTERM, stop_on_signal)
+        signal.signal(signal.SIGINT, stop_on_signal)
+        futures = {pool.submit(judged_run, paths[r], valid[r], prepared[c], options["candidate_timeout"], scratch): (r, c)
+                   for r, c in tasks}
+        for future in as_completed(futures):
+            r, c = futures[future]
+            cells[c][r] = future.result()
+            progress.step()
+        return valid, cells
+    except Interrupted:
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
+        signal.signal(signal.SIGINT, signal.SIG_IGN)
+        candidates.stop_all()
+        sys.stderr.write(f"\n{PROG}: interrupted after {progress.done} of {len(tasks)} candidate runs\n")
+        raise
+    finally:
+        pool.shutdown(wait=True, cancel_futures=True)
+        signal.signal(signal.SIGTERM, signal.SIG_DFL)
+        signal.signal(signal.SIGINT, signal.SIG_DFL)
+
+
+def verdict_text(cell):
+    return cell["verdict"] + (f" ({cell['detail']})" if cell["detail"] else "")
+
+
+def expectation_failure(candidate, valid, cells, limit):
+    """The sentence that says how a candidate fails its folder's expectation,
+    or None when it meets it (or has none)."""
+    label = candidate.label
+    if candidate.expectation is None:
+        return None
+    if candidate.build_error is not None:
+        return f"{label} does not compile"
+    judged = [(row, cell) for row, cell in zip(valid, cells) if cell["verdict"] in VERDICTS]
+    verdicts = {cell["verdict"] for _, cell in judged}
+    if candidate.expectation == "accepted":
+        failed = [(row, cell) for row, cell in judged if cell["verdict"] != "OK"]
+        if failed:
+            row, cell = failed[0]
+            return (f"{label} fails {plural(len(failed), 'input')}, the first {row['shown']}: "
+                    f"{verdict_text(cell)}")
+    elif candidate.expectation == "wrong_answer":
+        worse = [(row, cell) for row, cell in judged if cell["verdict"] not in ("OK", "WRONG ANSWER")]
+        if worse:
+            row, cell = worse[0]
+            return f"{label} does worse than a wrong answer: {verdict_text(cell)} on {row['shown']}"
+        if "WRONG ANSWER" not in verdicts:
+            return f"{label} passes every input: the set does not catch it"
+    elif candidate.expectation == "time_limit_exceeded":
+        if "TIME LIMIT" not in verdicts:
+            return f"{label} never runs over the time limit ({limit_text(limit)}): the set does not catch it"
+    elif "RUN-TIME ERROR" not in verdicts:
+        return f"{label} never ends in a run-time error: the set does not catch it"
+    return None
+
+
+def results(prepared, valid, cells, limit):
+    """The candidates as the report, the JSON and the page show them."""
+    judged = []
+    for candidate, runs in zip(prepared, cells):
+        caught = [row for row, cell in zip(valid, runs) if cell["verdict"] not in ("OK", NOT_RUN)]
+        judged.append({
+            "label": candidate.label, "program": json_name(candidate.path), "expectation": candidate.expectation,
+            "built": candidate.command is not None, "build_error": candidate.build_error,
+            "runs": [{"file": row["file"], **cell} for row, cell in zip(valid, runs)],
+            "caught_by": [row["file"] for row in caught],
+            "failure": expectation_failure(candidate, valid, runs, limit),
+        })
+    return judged
+
+
+def summarize(judged, valid, limit):
+    with_one = [c for c in judged if c["expectation"] is not None]
+    failed = sum(1 for c in with_one if c["failure"])
+    return {"candidates": len(judged), "candidate_inputs": len(valid), "candidate_time_limit": limit,
+            "expectations_met": len(with_one) - failed, "expectations_failed": failed,
+            "without_expectation": len(judged) - len(with_one)}
+
+
+def judge(inputs, rows, prepared, options, workspace):
+    """Runs the candidates: (their results, the summary's part, the valid rows)."""
+    limit = options["candidate_timeout"]
+    valid, cells = run_all(inputs, rows, prepared, options, workspace.runs)
+    judged = results(prepared, valid, cells, limit)
+    return judged, summarize(judged, valid, limit), valid
