@@ -1,38 +1,30 @@
 // The program's operator new: blocks of 64 KiB and more (the edge list and
 // the adjacency lists of a large task, a few MiB together) come from one
-// region advised for huge pages, so that the kernel fills it a 2 MiB page at
-// a time rather than taking a fault for every 4 KiB. The program runs once
-// and ends, so such blocks are never handed back; smaller ones, and any
-// once the region is used up, come from malloc as usual.
-#include <sys/mman.h>
-
+// region that the host fills cheaply (large_region.h: on Linux, advised for
+// huge pages, so that the kernel fills it a 2 MiB page at a time rather than
+// taking a fault for every 4 KiB). The program runs once and ends, so such
+// blocks are never handed back; smaller ones, and any once the region is used
+// up, come from malloc as usual.
 #include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 #include <new>
+
+#include "large_region.h"
 
 namespace {
 
 constexpr std::size_t kLarge = std::size_t{64} << 10;
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Address space only: pages the program never touches cost nothing.
 constexpr std::size_t kRegion = std::size_t{64} << 20;
 constexpr std::size_t kAlignment = 64;
 
-unsigned char* region = nullptr;  // kHugePage-aligned, kRegion bytes
+unsigned char* region = nullptr;  // kRegion bytes
 std::size_t used = 0;
 bool unavailable = false;
 
 bool MapRegion() noexcept {
-  void* const mapped = ::mmap(nullptr, kRegion + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) return false;
-  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(mapped);
-  region = reinterpret_cast<unsigned char*>((start + kHugePage - 1) & ~(kHugePage - 1));
-#ifdef MADV_HUGEPAGE
-  // Declined advice changes nothing but speed.
-  ::madvise(region, kRegion, MADV_HUGEPAGE);
-#endif
-  return true;
+  region = explain::ReserveLargeRegion(kRegion);
+  return region != nullptr;
 }
 
 void* FromRegion(std::size_t size) noexcept {
