@@ -10,12 +10,12 @@ import sys
 from . import candidate_text, judging
 from .checking import PROG, check_all
 from .errors import Interrupted, Usage
-from .explain import EXPLAIN_PROGRAM
 from .features import coverage, required_gaps
 from .coverage_text import print_coverage
 from .inputs import collect_inputs
 from .json_report import document, write_json
 from .names import shown
+from .programs import locate
 from .table import print_table, summarize, summary_line
 
 USAGE = ("usage: tools/check-tests [--build DIR] [--json FILE] [--html FILE] [--jobs N] [--timeout SECONDS]"
@@ -59,7 +59,8 @@ An expectation that fails, or a source that does not compile, is a problem.
 
   PATH            a folder (its .dat and .in files, any letter case) or one input file
   --build DIR     the build directory holding solution/solution, tambril/tambril and
-                  explain/tambril-explain (default: build)
+                  explain/tambril-explain (default: build in a checkout; an
+                  installed tambril-check-tests runs the installed programs)
   --json FILE     also write the rows, the summary and the coverage as JSON into FILE
   --html FILE     also write them as one self-contained HTML page into FILE
   --jobs N        check N inputs at a time (default 1; times are steadier with 1)
@@ -75,7 +76,6 @@ with --require-all, some feature of valid inputs has no input, or a candidate
 fails its folder's expectation), 2 on bad usage (a missing or unreadable DIR
 or PROGRAM, a program that cannot be run, a DIR with none of the four folders)."""
 
-PROGRAMS = {"solution": ("solution", "solution"), "tambril": ("tambril", "tambril"), "explain": EXPLAIN_PROGRAM}
 VALUE_OPTIONS = ("--build", "--json", "--html", "--jobs", "--timeout", "--submissions", "--candidate")
 
 
@@ -86,7 +86,7 @@ def whole_number(option, text, low, high):
 
 
 def parse_arguments(argv):
-    options = {"build": "build", "json": None, "html": None, "jobs": 1, "timeout": 60.0, "timeout_text": "60 s",
+    options = {"build": None, "json": None, "html": None, "jobs": 1, "timeout": 60.0, "timeout_text": "60 s",
                "require_all": False, "submissions": None, "candidates": [],
                "candidate_timeout": judging.TIME_LIMIT}
     paths = []
@@ -139,13 +139,8 @@ def parse_arguments(argv):
 
 
 def find_programs(build):
-    programs = {}
-    for name, parts in PROGRAMS.items():
-        path = os.path.join(build, *parts)
-        if not (os.path.isfile(path) and os.access(path, os.X_OK)):
-            raise Usage(f"{shown(path)} is not built (build the project into {shown(build)} first)")
-        programs[name] = os.path.abspath(path)
-    return programs
+    """The solvers and the explainer: under build, or the installed ones (programs.py)."""
+    return locate(("solution", "tambril", "explain"), build)
 
 
 def check_output_target(option, path):
