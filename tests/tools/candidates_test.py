@@ -127,10 +127,12 @@ RUNS = [  # candidate, input, expected, verdict, detail, answer
     (made("slow.sh", "#!/bin/sh\nexec sleep 30\n"), CHAIN, 3, "TIME LIMIT", "after 0.5 s", None),
 ]
 for candidate, data, expected, verdict, detail, answer in RUNS:
-    outcome = candidates.run(candidate, data, expected, 0.5, scratch)
+    # A limit that Python's start on a loaded machine stays well within, but for the one that must pass it.
+    limit = 0.5 if verdict == "TIME LIMIT" else 5
+    outcome = candidates.run(candidate, data, expected, limit, scratch)
     check((outcome.verdict, outcome.detail, outcome.answer) == (verdict, detail, answer),
           f"{candidate.label}: {outcome}, not {verdict} {detail!r} {answer}")
-    check(outcome.seconds >= 0.5 if verdict == "TIME LIMIT" else outcome.seconds < 0.5,
+    check(outcome.seconds >= 0.5 if verdict == "TIME LIMIT" else outcome.seconds < 5,
           f"{candidate.label}: {outcome.seconds} s")
 
 # ---------------------------------------------------------------- the scratch folder

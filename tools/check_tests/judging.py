@@ -156,8 +156,8 @@ def expectation_failure(candidate, valid, cells, limit):
         failed = [(row, cell) for row, cell in judged if cell["verdict"] != "OK"]
         if failed:
             row, cell = failed[0]
-            return (f"{label} fails {plural(len(failed), 'input')}, the first {row['shown']}: "
-                    f"{verdict_text(cell)}")
+            first = "" if len(failed) == 1 else ", the first"
+            return f"{label} fails {plural(len(failed), 'input')}{first}: {row['shown']}, {verdict_text(cell)}"
     elif candidate.expectation == "wrong_answer":
         worse = [(row, cell) for row, cell in judged if cell["verdict"] not in ("OK", "WRONG ANSWER")]
         if worse:

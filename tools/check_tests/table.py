@@ -61,7 +61,7 @@ def summary_line(s):
                  f"{s['differ']} differ")
     troubles = [plural(s["problems"], "input") + " with problems"] if s["problems"] else []
     if "candidates" in s:
-        part = (f"{plural(s['candidates'], 'candidate')} on {s['candidate_inputs']} valid inputs: "
+        part = (f"{plural(s['candidates'], 'candidate')} on {plural(s['candidate_inputs'], 'valid input')}: "
                 f"{s['expectations_met']} as expected, {s['expectations_failed']} not")
         if s["without_expectation"]:
             part += f", {s['without_expectation']} without an expectation"
