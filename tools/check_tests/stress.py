@@ -1,0 +1,358 @@
+"""stress: runs seeded random valid inputs until something fails (the tool
+tools/stress, installed as tambril-stress).
+
+Without --candidate it compares solution with tambril, as it always has.
+With --candidate PROGRAM it compares the program with solution, and shrinks
+the first input on which it fails (shrink.py) to a small one that fails in
+the same way; the program is run by the candidate runner that check-tests
+judges submissions with (candidates.py)."""
+
+import os
+import re
+import shutil
+import signal
+import sys
+import tempfile
+import time
+
+from . import candidates, programs
+from .errors import Interrupted, Usage
+from .names import shown
+from .runner import Captures, Runner
+from .shrink import shrink
+from .task_graph import parse
+
+PROG = "stress"
+SHAPES = ("random", "path", "tree", "bipartite", "forest")
+SOLVER_TIMEOUT = 60.0          # seconds: solution, tambril, the generator and the explainer
+CANDIDATE_TIMEOUT = 2.0        # seconds, as check-tests' default for candidates
+OUTPUT_EXCERPT = 300           # bytes of a failed solver's report shown
+HELP = """
+Runs seeded random valid inputs (up to N vertices and M edges, drawn per run)
+and stops at the first one on which something fails.
+
+Without --candidate: solution and tambril run on each input and must agree
+(tambril may answer less only where solution's answer is the initial count
+alone, which tambril does not count). A disagreement, an error report or a
+missing answer keeps the input as ./stress-failure-SEED/tambril.dat.
+
+With --candidate PROGRAM: the program runs on each input and must give
+solution's answer. It runs in a scratch folder holding the input as
+tambril.dat, with the same bytes on its standard input; its answer is the
+tambril.sol it writes (any letter case), or else its standard output. It is
+an executable, a script with a #! line, or one C++ source (.cpp, .cc, .cxx),
+compiled once with -O2. On the first WRONG ANSWER, NO ANSWER, RUN-TIME ERROR
+or TIME LIMIT, the input is shrunk: vertices removed (the rest renumbered),
+edges removed, vertices unmarked, in halves first and then one at a time,
+each change kept only when solution still answers the input and the program
+still fails it with the same verdict. Both inputs are kept in
+./stress-failure-SEED/ (original.dat, shrunk.dat); the shrunk one is printed
+with both answers and tambril-explain's account of the right one.
+
+  --build DIR        the build directory holding the programs (default: build in
+                     a checkout; an installed tambril-stress runs the installed ones)
+  --runs K           how many inputs (default 200)
+  --seed S           the first input's seed; input i has seed S + i (default 1)
+  --n N, --m M       the largest vertex and edge counts (default 30 and 60)
+  --shape SHAPE      random, path, tree, bipartite, forest, or mixed (all in turn)
+  --candidate PROGRAM  the program to test against solution
+  --timeout S        the candidate's time limit per run (default 2 seconds)
+
+Exit status 0 when every run passes, 1 on the first failure, 2 on bad usage
+(before anything runs)."""
+
+
+def command_name():
+    return "tambril-stress" if programs.is_installed() else "tools/stress"
+
+
+def usage_line():
+    return (f"usage: {command_name()} [--build DIR] [--runs K] [--seed S] [--n N] [--m M]"
+            " [--shape random|path|tree|bipartite|forest|mixed] [--candidate PROGRAM] [--timeout SECONDS]")
+
+
+def whole(option, text, low, high):
+    if not re.fullmatch(r"[0-9]{1,9}", text) or not low <= int(text) <= high:
+        raise Usage(f"{option} must be a whole number from {low} to {high}")
+    return int(text)
+
+
+def parse_arguments(argv):
+    options = {"build": None, "runs": 200, "seed": 1, "n": 30, "m": 60, "shape": "mixed", "candidate": None,
+               "timeout": CANDIDATE_TIMEOUT}
+    arguments = list(argv)
+    while arguments:
+        option = arguments.pop(0)
+        if option in ("-h", "--help"):
+            print(usage_line() + "\n" + HELP)
+            sys.exit(0)
+        if option not in ("--build", "--runs", "--seed", "--n", "--m", "--shape", "--candidate", "--timeout"):
+            raise Usage(f"unknown option {option}")
+        if not arguments:
+            raise Usage(f"{option} needs a value")
+        value = arguments.pop(0)
+        if option == "--build":
+            options["build"] = value
+        elif option == "--runs":
+            options["runs"] = whole(option, value, 1, 1000000)
+        elif option == "--seed":
+            options["seed"] = whole(option, value, 0, 2000000000)
+        elif option == "--n":
+            options["n"] = whole(option, value, 1, 2000)
+        elif option == "--m":
+            options["m"] = whole(option, value, 0, 200000)
+        elif option == "--shape":
+            if value not in SHAPES + ("mixed",):
+                raise Usage(f"unknown shape {value}")
+            options["shape"] = value
+        elif option == "--candidate":
+            if not value:
+                raise Usage("--candidate needs a program")
+            options["candidate"] = value
+        else:
+            if not re.fullmatch(r"[0-9]{1,6}(\.[0-9]{1,3})?", value) or float(value) <= 0:
+                raise Usage("--timeout must be a number of seconds above 0, such as 2 or 0.5")
+            options["timeout"] = float(value)
+    return options
+
+
+def case_of(options, run):
+    """Input run's seed, sizes and shape: the same for the same options."""
+    seed = options["seed"] + run
+    n = 1 + seed * 7919 % options["n"]
+    m = 0 if options["m"] == 0 else seed * 104729 % (options["m"] + 1)
+    shape = options["shape"] if options["shape"] != "mixed" else SHAPES[seed % len(SHAPES)]
+    return seed, n, m, shape
+
+
+class Solvers:
+    """Runs our own programs on an input in a folder of the work folder."""
+
+    def __init__(self, found, work):
+        self.found, self.work = found, work
+        self.runner = Runner(SOLVER_TIMEOUT, f"{SOLVER_TIMEOUT:g} s", None)
+        self.captures = Captures(os.path.join(work, "captures"))
+
+    def generate(self, seed, n, m, shape):
+        command = [self.found["random_task"], str(seed), str(n), str(m), shape]
+        run = self.runner.run(command, self.work, self.captures, measured=False, keep=64 << 20)
+        if run["status"] != 0 or run["timed_out"]:
+            raise RuntimeError(f"the generator failed on seed {seed}")
+        return run["stdout"]
+
+    def solve(self, name, data, output):
+        """(status as a shell shows it, answer text or None, first bytes of its reports)."""
+        folder = os.path.join(self.work, name)
+        shutil.rmtree(folder, ignore_errors=True)
+        os.mkdir(folder)
+        with open(os.path.join(folder, "tambril.dat"), "wb") as file:
+            file.write(data)
+        run = self.runner.run([self.found[name]], folder, self.captures, measured=False, keep=OUTPUT_EXCERPT)
+        status = run["status"] if run["signal"] is None else 128 + run["signal"]
+        reports = (run["stdout"] + run["stderr"])[:OUTPUT_EXCERPT]
+        if run["timed_out"]:
+            reports = f"stopped after {SOLVER_TIMEOUT:g} s".encode()
+        answer = None
+        try:
+            with open(os.path.join(folder, output), "rb") as file:
+                answer = file.read(64).decode("latin-1").replace("\r", "").replace("\n", "")
+        except OSError:
+            pass
+        return status, answer or None, reports.decode("utf-8", "backslashreplace")
+
+    def right_answer(self, data):
+        """solution's answer as a number, or None when it does not answer the input."""
+        status, answer, _ = self.solve("solution", data, "tambril.sol")
+        if status != 0 or answer is None or not answer.isdigit():
+            return None
+        return int(answer)
+
+    def close(self):
+        self.captures.close()
+
+
+def marked_count(data):
+    """The initial count: the 1s among the marks (the generator puts them on line 2)."""
+    lines = data.split(b"\n")
+    return lines[1].count(b"1") if len(lines) > 1 else 0
+
+
+def compare_solvers(solvers, data):
+    """What is wrong with solution's and tambril's runs on data, or None."""
+    s_status, s_answer, s_reports = solvers.solve("solution", data, "tambril.sol")
+    t_status, t_answer, t_reports = solvers.solve("tambril", data, "TAMBRIL.SOL")
+    if s_status != 0 or s_answer is None:
+        return f"solution failed (status {s_status}): {s_reports}"
+    if t_status != 0 or t_answer is None:
+        return f"tambril failed (status {t_status}): {t_reports.replace(chr(13), '')}"
+    initial = marked_count(data)
+    if s_answer != t_answer:
+        try:
+            known = int(s_answer) == initial and int(t_answer) < int(s_answer)
+        except ValueError:
+            known = False
+        if not known:
+            return f"solution answers {s_answer}, tambril answers {t_answer} (initial count {initial})"
+    return None
+
+
+def stress_solvers(options, solvers):
+    for run in range(options["runs"]):
+        seed, n, m, shape = case_of(options, run)
+        data = solvers.generate(seed, n, m, shape)
+        problem = compare_solvers(solvers, data)
+        if problem:
+            keep = f"stress-failure-{seed}"
+            write_kept(keep, "tambril.dat", data)
+            sys.stderr.write(f"\n{PROG}: seed {seed} (N={n}, M={m}, {shape}): {problem}\n"
+                             f"{PROG}: input kept in {keep}/tambril.dat\n")
+            return 1
+        sys.stderr.write(f"\r{PROG}: {run + 1}/{options['runs']} runs agree")
+    sys.stderr.write("\n")
+    return 0
+
+
+def write_kept(folder, name, data):
+    """Writes a kept input into ./folder, through a new file renamed into place."""
+    os.makedirs(folder, exist_ok=True)
+    fd, temporary = tempfile.mkstemp(prefix=f".{name}.", dir=folder)
+    try:
+        with os.fdopen(fd, "wb") as file:
+            file.write(data)
+        os.chmod(temporary, 0o644)
+        os.replace(temporary, os.path.join(folder, name))
+    except BaseException:
+        os.unlink(temporary)
+        raise
+
+
+class Judge:
+    """Whether the candidate fails an input the way it failed the first
+    time; remembers every input it was asked about."""
+
+    def __init__(self, solvers, candidate, timeout, work):
+        self.solvers, self.candidate, self.timeout, self.work = solvers, candidate, timeout, work
+        self.seen = {}               # input bytes: (expected answer or None, outcome or None)
+        self.candidate_runs = self.solution_runs = 0
+
+    def judge(self, data):
+        if data not in self.seen:
+            self.solution_runs += 1
+            expected = self.solvers.right_answer(data)
+            outcome = None
+            if expected is not None:       # only a valid input counts
+                self.candidate_runs += 1
+                outcome = candidates.run(self.candidate, data, expected, self.timeout, self.work)
+            self.seen[data] = expected, outcome
+        return self.seen[data]
+
+    def fails_as(self, verdict, progress):
+        def fails(task):
+            _, outcome = self.judge(task.to_bytes())
+            kept = outcome is not None and outcome.verdict == verdict
+            if kept:
+                progress(task)
+            return kept
+        return fails
+
+
+def stress_candidate(options, solvers, candidate, work):
+    judge = Judge(solvers, candidate, options["timeout"], work)
+    for run in range(options["runs"]):
+        seed, n, m, shape = case_of(options, run)
+        data = solvers.generate(seed, n, m, shape)
+        expected, outcome = judge.judge(data)
+        if expected is None:
+            sys.stderr.write(f"\n{PROG}: seed {seed} (N={n}, M={m}, {shape}): solution does not answer"
+                             " the generated input\n")
+            return 1
+        if outcome.verdict != "OK":
+            sys.stderr.write(f"\n{PROG}: seed {seed} (N={n}, M={m}, {shape}): {candidate.label}: "
+                             f"{verdict_text(outcome)}\n")
+            return shrink_failure(seed, data, outcome, judge, solvers, candidate)
+        sys.stderr.write(f"\r{PROG}: {run + 1}/{options['runs']} runs OK")
+    sys.stderr.write("\n")
+    return 0
+
+
+def verdict_text(outcome):
+    return outcome.verdict + (f" ({outcome.detail})" if outcome.detail else "")
+
+
+def shrink_failure(seed, data, outcome, judge, solvers, candidate):
+    """Shrinks the failing input, keeps both, prints the shrunk one and why."""
+    keep = f"stress-failure-{seed}"
+    write_kept(keep, "original.dat", data)
+    original = parse(data)
+    runs_before, solutions_before, started = judge.candidate_runs, judge.solution_runs, time.monotonic()
+
+    def progress(task):
+        sys.stderr.write(f"\r{PROG}: shrinking: {task.summary()} after {judge.candidate_runs - runs_before}"
+                         " candidate runs   ")
+
+    sys.stderr.write(f"{PROG}: shrinking {original.summary()}: keeping what still gives {outcome.verdict}\n")
+    shrunk = shrink(original, judge.fails_as(outcome.verdict, progress))
+    shrunk_data = shrunk.to_bytes()
+    write_kept(keep, "shrunk.dat", shrunk_data)
+    expected, final = judge.judge(shrunk_data)
+    sys.stderr.write(f"\n{PROG}: shrunk to {shrunk.summary()} in {judge.candidate_runs - runs_before} candidate"
+                     f" runs ({judge.solution_runs - solutions_before} of solution), {time.monotonic() - started:.1f} s\n"
+                     f"{PROG}: inputs kept in {keep}/original.dat and {keep}/shrunk.dat\n")
+    shrunk_path = f"{keep}/shrunk.dat"
+    out = sys.stdout
+    out.write(f"shrunk input ({shrunk_path}):\n")
+    out.write(shrunk_data.decode("ascii"))
+    out.write(f"\nsolution answers {expected}\n{candidate.label}: {verdict_text(final)}\n")
+    out.write(f"\ntambril-explain {shrunk_path}:\n")
+    out.flush()
+    explain_run = solvers.runner.run([solvers.found["explain"], shrunk_path], os.getcwd(), solvers.captures,
+                                     measured=False, keep=1 << 20)
+    if explain_run["status"] in (0, 1):
+        out.write(explain_run["stdout"].decode("utf-8", "backslashreplace"))
+    else:
+        why = explain_run["start_error"] or ("stopped after its time limit" if explain_run["timed_out"] else
+                                             f"status {explain_run['status']}, signal {explain_run['signal']}")
+        out.write(f"(tambril-explain did not explain it: {why})\n")
+    return 1
+
+
+def interrupted(*_):
+    raise KeyboardInterrupt()
+
+
+def main(argv):
+    for stream in (sys.stdout, sys.stderr):
+        stream.reconfigure(errors="backslashreplace")
+    signal.signal(signal.SIGTERM, interrupted)
+    work = None
+    try:
+        try:
+            options = parse_arguments(argv)
+            names = ("solution", "explain", "random_task") if options["candidate"] else \
+                ("solution", "tambril", "random_task")
+            found = programs.locate(names, options["build"])
+            work = tempfile.mkdtemp(prefix="stress.", dir=os.environ.get("TMPDIR") or None)
+            candidate = None
+            if options["candidate"]:
+                candidate = candidates.prepare(options["candidate"], options["candidate"], None, work)
+                if candidate.command is None:
+                    raise Usage(f"{shown(options['candidate'])} does not compile:\n{candidate.build_error.rstrip()}")
+        except Usage as reason:
+            sys.stderr.write(f"{PROG}: {reason}\n{usage_line()}\n")
+            return 2
+        solvers = Solvers(found, work)
+        try:
+            if candidate is None:
+                return stress_solvers(options, solvers)
+            return stress_candidate(options, solvers, candidate, work)
+        except RuntimeError as problem:
+            sys.stderr.write(f"\n{PROG}: {problem}\n")
+            return 1
+        finally:
+            solvers.close()
+    except (KeyboardInterrupt, Interrupted):
+        candidates.stop_all()
+        return 130
+    finally:
+        if work:
+            candidates.remove_folder(work)
