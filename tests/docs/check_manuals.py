@@ -12,6 +12,7 @@ same facts where they are most likely to drift apart:
     check_manuals.py BUILD_DIR SOURCE_DIR
 """
 
+import os
 import pathlib
 import re
 import subprocess
@@ -39,16 +40,18 @@ def tools(build, source):
         ("stress", [source / "tools" / "stress", "--help"],
          source / "man" / "tambril-stress.1", source / "doc" / "setting-tests.md"),
     ]
-    # Programs of the build named tambril-* with a manual page of their own
-    # (tambril-gen and those to come) are checked the same way.
+    # Every other program of the build named tambril-* (tambril-gen and those
+    # to come) is checked the same way, against its page when it has one.
     known = {name for name, *_ in listed}
-    for manual in sorted((source / "man").glob("tambril-*.1")):
-        name = manual.stem
-        if name in known or name in ("tambril-check-tests", "tambril-stress"):
-            continue
-        found = [p for p in build.rglob(name) if p.is_file() and "CMakeFiles" not in p.parts]
-        if found:
-            listed.append((name, [found[0], "--help"], manual, source / "doc" / "setting-tests.md"))
+    for root, dirs, files in os.walk(build):
+        dirs[:] = sorted(d for d in dirs if d not in ("CMakeFiles", "Testing", "_deps"))
+        for name in sorted(files):
+            path = pathlib.Path(root) / name
+            if name.startswith("tambril-") and "." not in name and name not in known \
+                    and os.access(path, os.X_OK):
+                known.add(name)
+                listed.append((name, [path, "--help"], source / "man" / f"{name}.1",
+                               source / "doc" / "setting-tests.md"))
     return listed
 
 
