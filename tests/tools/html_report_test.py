@@ -5,7 +5,9 @@ empty set, long runs drawn small), then the page as a person sees it: Chromium
 renders it into a PNG whose pixels must show every mark of the coverage matrix
 in its place, each gap column, a bar on each problem row and a chart for each
 valid input (its line, its answer level and, for a run until W wraps, the
-break), and tesseract must read the file names and the gaps in it.
+break), the verdict matrix of the candidates judged on the set (each cell in
+its place in its verdict's colour), and tesseract must read the file names,
+the gaps and the expectations that fail in it.
 
   html_report_test.py BUILD_DIR SOURCE_DIR
 """
@@ -23,7 +25,7 @@ build, source = (os.path.abspath(path) for path in sys.argv[1:3])
 sys.path.insert(0, os.path.join(source, "tools"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from check_tests import html_report, step_chart  # noqa: E402
+from check_tests import candidate_page, html_report, step_chart  # noqa: E402
 import page_screenshot  # noqa: E402
 import png_pixels  # noqa: E402
 import report_picture  # noqa: E402
@@ -141,6 +143,19 @@ def check_source():
                                 "even", (2000, 1999), 2000, 1999)) for i in range(100)], features)
     size = len(html_report.render(big).encode())
     check(size < 1_500_000, f"the page of 100 tests by 40 features has {size} bytes")
+
+    # Candidates: their labels, details and the compiler's text are escaped too.
+    judged = dict(FIXTURE, candidates=[
+        {"label": HOSTILE, "expectation": "accepted", "built": False, "build_error": "<b>error</b> & more\n\tline",
+         "runs": [], "caught_by": [], "failure": f"{HOSTILE} does not compile"},
+        {"label": "wrong_answer/x.sh", "expectation": "wrong_answer", "built": True, "build_error": None,
+         "runs": [{"file": "valid.dat", "verdict": "WRONG ANSWER", "detail": "expected 3, got \"<\\x00>\"",
+                   "answer": None, "seconds": 0.01}], "caught_by": ["valid.dat"], "failure": None}])
+    page = html_report.render(judged)
+    check(not LOADS.search(page), f"the candidates' part loads or runs something: {LOADS.search(page)}")
+    check("<script>" not in page and "&lt;b&gt;error&lt;/b&gt; &amp; more" in page and "&lt;\\x00&gt;" in page,
+          "a candidate's label, the compiler's text or a detail is not escaped")
+    check("<html" in html_report.render({"candidates": [{"runs": "junk"}, 3]}), "candidates of another shape")
     return safe
 
 
@@ -150,7 +165,8 @@ WINDOW = (1400, 3000)
 
 
 def colours():
-    return {"mark": html_report.MARK, "gap_tint": html_report.GAP_TINT, "problem_edge": html_report.PROBLEM_EDGE,
+    verdicts = {f"verdict {verdict}": colour for verdict, colour in candidate_page.VERDICT_COLOURS.items()}
+    return {**verdicts, "failed": candidate_page.FAILED, "mark": html_report.MARK, "gap_tint": html_report.GAP_TINT, "problem_edge": html_report.PROBLEM_EDGE,
             "card": html_report.CARD, "rule": html_report.RULE, "gap": html_report.GAP, "line": step_chart.COLOURS["line"],
             "answer": step_chart.COLOURS["answer"], "wrap": step_chart.COLOURS["wrap"], "axis": step_chart.COLOURS["axis"]}
 
@@ -215,6 +231,31 @@ def check_picture(name, doc, png, scratch):
         text = read(image, box, scratch)
         for gap in wanted_gaps:
             check(read_in(text, gap) >= 0, prefix + f"tesseract does not read the gap {gap!r} in: {text}")
+    if "candidates" in doc:
+        check_verdicts(prefix, picture, doc, scratch)
+
+
+def check_verdicts(prefix, picture, doc, scratch):
+    """Each cell of the verdict matrix stands in its candidate's column and its
+    input's row in its verdict's colour; the failed expectations read in words."""
+    judged = doc["candidates"]
+    wanted = {(column, row, run["verdict"]) for column, candidate in enumerate(judged)
+              for row, run in enumerate(candidate["runs"])}
+    boxes = [(box, verdict) for verdict in candidate_page.VERDICT_COLOURS
+             for box in report_picture.sized(picture.regions(f"verdict {verdict}"), 50, 120, 14, 30)]
+    xs = report_picture.clusters((box[0] + box[2]) / 2 for box, _ in boxes)
+    ys = report_picture.clusters((box[1] + box[3]) / 2 for box, _ in boxes)
+    drawn = {(report_picture.nearest(xs, (box[0] + box[2]) / 2), report_picture.nearest(ys, (box[1] + box[3]) / 2),
+              verdict) for box, verdict in boxes}
+    check(drawn == wanted and len(boxes) == len(wanted),
+          prefix + f"verdict cells {sorted(drawn)} ({len(boxes)} drawn), the document has {sorted(wanted)}")
+    failures = [candidate["failure"] for candidate in judged if candidate["failure"]]
+    edges = report_picture.sized(picture.regions("failed"), 5, 7, 20)
+    if check(bool(edges) == bool(failures), prefix + f"the box of failed expectations is {'missing' if failures else 'there'}"):
+        for failure in failures:
+            left, top, _, bottom = edges[0]
+            text = read(picture.image, (left + 7, top, picture.image.content_box()[2], bottom + 1), scratch)
+            check(read_in(text, failure) >= 0, prefix + f"tesseract does not read {failure!r} in: {text}")
 
 
 def read_in(text, wanted, start=0):
@@ -291,17 +332,32 @@ TOOL_SET = {
 }
 
 
+# Candidates judged on it, with a verdict of each kind, and one that fails its
+# folder's expectation: stdio.py never ends in a run-time error.
+SUBMISSIONS = {"accepted": ["simulate.cpp"], "wrong_answer": ["no_initial.py", "junk.sh"],
+               "time_limit_exceeded": ["forker.sh"], "run_time_error": ["crash.sh", "../accepted/stdio.py"]}
+
+
 def check_tool_page(scratch):
-    """check-tests --html on TOOL_SET writes the page of its document, and the
-    page shows it."""
+    """check-tests --html on TOOL_SET, with candidates judged on it, writes the
+    page of its document, and the page shows it."""
     os.mkdir(os.path.join(scratch, "set"))
     for name, content in TOOL_SET.items():
         with open(os.path.join(scratch, "set", name), "w") as file:
             file.write(content)
+    for folder, programs in SUBMISSIONS.items():
+        os.makedirs(os.path.join(scratch, "submissions", folder))
+        for program in programs:
+            shutil.copy2(os.path.join(source, "tests", "tools", "submissions", folder, program),
+                         os.path.join(scratch, "submissions", folder))
+    with open(os.path.join(scratch, "silent.sh"), "w") as file:
+        file.write("#!/bin/sh\n")
+    os.chmod(os.path.join(scratch, "silent.sh"), 0o755)
     json_path, html_path = os.path.join(scratch, "set.json"), os.path.join(scratch, "set.html")
     # The set named from the scratch folder: the same names on every run, so the same page.
     run = subprocess.run([sys.executable, os.path.join(source, "tools", "check-tests"), "--build", build,
-                          "--json", json_path, "--html", html_path, "set"], cwd=scratch,
+                          "--json", json_path, "--html", html_path, "--jobs", "2", "--timeout", "3",
+                          "--submissions", "submissions", "--candidate", "silent.sh", "set"], cwd=scratch,
                          capture_output=True, text=True, timeout=300, env=dict(os.environ, TMPDIR=scratch))
     if not check(run.returncode == 1 and os.path.isfile(html_path),
                  f"check-tests --html exited {run.returncode}, page written: {os.path.isfile(html_path)}: "
@@ -319,6 +375,10 @@ def check_tool_page(scratch):
     check({name for name, r in rows.items() if r["problem"]} == {"invalid.dat", "differs.dat"}, "problem rows")
     check([name for name, loop in loops.items() if loop.get("wraps")] == ["wraps.dat"], f"loops {loops}")
     check(doc["coverage"]["gaps"], "a set this small leaves no gap")
+    verdicts = {verdict for candidate in doc["candidates"] for verdict in (r["verdict"] for r in candidate["runs"])}
+    check(verdicts == set(candidate_page.VERDICT_COLOURS), f"the candidates' verdicts are only {sorted(verdicts)}")
+    check([c["label"] for c in doc["candidates"] if c["failure"]] == ["run_time_error/stdio.py"],
+          f"failed expectations: {[c['failure'] for c in doc['candidates']]}")
 
     png = os.path.join(scratch, "set.png")
     page_screenshot.screenshot(html_path, png, scratch, *WINDOW)

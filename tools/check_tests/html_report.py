@@ -5,14 +5,17 @@ coverage, each row with its features and its explain document) and returns a
 page that loads nothing: inline CSS and SVG, no scripts. It shows the gaps in
 words, the coverage matrix (tests by features, gap columns in red), the table
 as the text table shows it (rows with problems in amber) and one chart of the
-marked count per step for each valid input. Every text taken from the
-document is escaped; a key that is missing shows as "-", never as a fault.
+marked count per step for each valid input. When candidates were judged,
+the table is followed by their verdict matrix (valid inputs by candidates,
+each cell coloured by its verdict), the expectations that fail in words, and
+each candidate's line. Every text taken from the document is escaped; a key
+that is missing shows as "-", never as a fault.
 """
 
 import os
 from html import escape
 
-from . import step_chart
+from . import candidate_page, step_chart
 from .names import shown
 from .table import HEADER, memory_text, plural, seconds_text
 
@@ -289,16 +292,18 @@ def render(document):
         '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8">',
         '<meta name="viewport" content="width=device-width, initial-scale=1">',
         "<title>check-tests report</title>",
-        f"<style>{STYLE}</style></head><body>",
+        f"<style>{STYLE}{candidate_page.STYLE}</style></head><body>",
         "<h1>check-tests report</h1>",
         f'<p class="summary">{summary_text(document.get("summary"), rows, gaps)}</p>',
-        '<nav><a href="#coverage">coverage</a><a href="#tests">tests</a><a href="#charts">charts</a>'
-        '<a href="#features">features</a></nav>',
+        '<nav><a href="#coverage">coverage</a><a href="#tests">tests</a>',
+        '<a href="#candidates">candidates</a>' if "candidates" in document else "",
+        '<a href="#charts">charts</a><a href="#features">features</a></nav>',
         '<h2 id="coverage">Coverage</h2>',
         gap_section(features),
         matrix(rows, features),
         '<h2 id="tests">Tests</h2>',
         table(rows),
+        candidate_page.section(document, text) if "candidates" in document else "",
         '<h2 id="charts">Marked count per step</h2>',
         charts(rows),
         '<h2 id="features">Features and their tests</h2>' if features else "",

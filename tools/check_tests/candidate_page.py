@@ -1,0 +1,169 @@
+"""The candidates on the HTML page: the verdict matrix (valid inputs by
+candidates, each cell coloured by its verdict, with its time), a legend, the
+expectations that fail in words, each candidate's line with the inputs that
+caught it, and the compiler's text of a source that did not compile.
+
+section(document, text) takes the document's "candidates" and the page's
+text() (escaping, "-" for None); a key that is missing or of another shape
+shows as "-" or is left out, never as a fault."""
+
+import os
+
+from .table import plural, seconds_text
+
+VERDICT_COLOURS = {         # each cell's fill
+    "OK": "#b2f2bb",
+    "WRONG ANSWER": "#ffa8a8",
+    "NO ANSWER": "#dee2e6",
+    "RUN-TIME ERROR": "#ffd8a8",
+    "TIME LIMIT": "#a5d8ff",
+}
+UNJUDGED = "#f1f1ec"        # not built, or not run by check-tests itself
+FAILED = "#862e9c"          # the edge of the box of failed expectations
+MET = "#2b8a3e"
+SHORT = {"OK": "OK", "WRONG ANSWER": "WA", "NO ANSWER": "NA", "RUN-TIME ERROR": "RE", "TIME LIMIT": "TL"}
+EXPECTED = {"accepted": "OK", "wrong_answer": "WA", "time_limit_exceeded": "TL", "run_time_error": "RE"}
+
+STYLE = f"""
+.verdicts {{ border-collapse: separate; border-spacing: 2px; }}
+.verdicts th {{ background: #fff; font-weight: normal; }}
+.verdicts th.candidate {{ vertical-align: bottom; padding: 2px 0; }}
+.verdicts th.candidate span {{ writing-mode: vertical-rl; transform: rotate(180deg); white-space: nowrap;
+  display: inline-block; max-height: 220px; overflow: hidden; text-overflow: ellipsis; font-size: 12px; }}
+.verdicts th.expects {{ font-size: 11px; padding: 1px 4px; }}
+.verdicts th.expects.failed {{ color: #fff; background: {FAILED}; font-weight: bold; }}
+.verdicts th.expects.met {{ color: {MET}; }}
+.verdicts td.name {{ padding: 0 8px 0 2px; white-space: nowrap; text-align: left; }}
+.verdicts td.verdict {{ width: 64px; min-width: 64px; height: 20px; text-align: center; white-space: nowrap;
+  font-size: 11px; padding: 0 3px; }}
+""" + "".join(f".verdicts td.v{index} {{ background: {colour}; }}\n.legend .v{index} {{ background: {colour}; }}\n"
+              for index, colour in enumerate(VERDICT_COLOURS.values())) + f"""
+.verdicts td.unjudged {{ background: {UNJUDGED}; color: #555; }}
+.legend {{ margin: 6px 0; }}
+.legend span.swatch {{ display: inline-block; width: 10px; height: 10px; margin: 0 4px 0 12px; }}
+.failures {{ border-left: 6px solid {FAILED}; padding: 4px 10px; margin: 8px 0; background: #f8f0fc; }}
+.failures h3 {{ color: {FAILED}; font-size: 14px; margin: 2px 0 4px; }}
+.failures ul {{ margin: 0; padding-left: 18px; }}
+.failures.met {{ border-color: {MET}; background: #f3faf6; }}
+.failures.met h3 {{ color: {MET}; }}
+.judged {{ margin: 8px 0; padding-left: 18px; }}
+.judged pre {{ background: #f6f6f6; padding: 4px; margin: 2px 0 6px; max-height: 200px; overflow: auto; }}
+"""
+
+
+def dicts(values):
+    return [value for value in values if isinstance(value, dict)] if isinstance(values, list) else []
+
+
+def verdict_cell(cell, text):
+    verdict = cell.get("verdict")
+    seconds = cell.get("seconds")
+    title = text(f"{cell.get('file')}: {verdict}" + (f" ({cell.get('detail')})" if cell.get("detail") else ""))
+    if verdict in VERDICT_COLOURS:
+        index = list(VERDICT_COLOURS).index(verdict)
+        time = f" {seconds_text(seconds)}" if isinstance(seconds, (int, float)) else ""
+        return f'<td class="verdict v{index}" title="{title}">{SHORT[verdict]}{time}</td>'
+    return f'<td class="verdict unjudged" title="{title}">{text(verdict)}</td>'
+
+
+def row_names(judged):
+    """The files of the valid inputs in order, and each one's name within the
+    folder they share (the whole name when they are in several)."""
+    files = []
+    for candidate in judged:
+        runs = dicts(candidate.get("runs"))
+        if len(runs) > len(files):
+            files = [run.get("file") for run in runs]
+    folders = {os.path.dirname(str(name)) for name in files}
+    if len(folders) == 1:
+        return files, [os.path.basename(str(name)) for name in files], folders.pop()
+    return files, files, None
+
+
+def matrix(judged, text):
+    files, names, folder = row_names(judged)
+    if not files:
+        return '<p class="none">No valid inputs, so no candidate runs.</p>'
+    head = ['<tr><th></th>']
+    head += [f'<th class="candidate" title="{text(c.get("label"))}"><span>{text(c.get("label"))}</span></th>'
+             for c in judged]
+    head.append('</tr><tr><th class="expects">expects</th>')
+    for candidate in judged:
+        expected = EXPECTED.get(candidate.get("expectation"), "-")
+        state = "" if candidate.get("expectation") is None else (" failed" if candidate.get("failure") else " met")
+        about = text(candidate.get("failure") or candidate.get("expectation"))
+        head.append(f'<th class="expects{state}" title="{about}">{expected}</th>')
+    head.append("</tr>")
+    body = []
+    for index, name in enumerate(names):
+        cells = [f'<tr><td class="name" title="{text(files[index])}">{text(name)}</td>']
+        for candidate in judged:
+            runs = dicts(candidate.get("runs"))
+            if not candidate.get("built", True):
+                cells.append('<td class="verdict unjudged">not built</td>')
+            elif index < len(runs):
+                cells.append(verdict_cell(runs[index], text))
+            else:
+                cells.append('<td class="verdict unjudged">-</td>')
+        body.append("".join(cells) + "</tr>")
+    where = f'<p class="none">Inputs named within {text(folder)}/</p>' if folder else ""
+    return f'{where}<table class="verdicts"><thead>{"".join(head)}</thead><tbody>{"".join(body)}</tbody></table>'
+
+
+def legend():
+    items = "".join(f'<span class="swatch v{index}"></span>{SHORT[verdict]}'
+                    + (f" {verdict.lower()}" if SHORT[verdict] != verdict else "")
+                    for index, verdict in enumerate(VERDICT_COLOURS))
+    return f'<p class="legend">{items}</p>'
+
+
+def failures(judged, text):
+    with_one = [c for c in judged if c.get("expectation") is not None]
+    failed = [c.get("failure") for c in with_one if c.get("failure")]
+    if not with_one:
+        return ""
+    if not failed:
+        return (f'<div class="failures met"><h3>Every expectation met</h3>'
+                f'<p>Each of {plural(len(with_one), "candidate")} in the folders does what its folder says.</p>'
+                '</div>')
+    items = "".join(f"<li>{text(failure)}</li>" for failure in failed)
+    return (f'<div class="failures"><h3>{len(failed)} of {len(with_one)} expectations fail</h3>'
+            f'<ul>{items}</ul></div>')
+
+
+def caught(candidate, text):
+    if not candidate.get("built", True):
+        return "does not compile"
+    runs = [run for run in dicts(candidate.get("runs")) if run.get("verdict") not in ("OK", "NOT RUN")]
+    if not runs:
+        return "OK on every input"
+    first = runs[0]
+    detail = f" ({first.get('detail')})" if first.get("detail") else ""
+    return text(f"caught by {plural(len(runs), 'input')}: first {first.get('file')}, {first.get('verdict')}{detail}")
+
+
+def candidate_lines(judged, text):
+    items = []
+    for candidate in judged:
+        expectation = candidate.get("expectation")
+        line = (f'<b>{text(candidate.get("label"))}</b> ({text(expectation or "no expectation")}): '
+                f'{caught(candidate, text)}')
+        if candidate.get("build_error"):
+            line += f'<pre>{escape_block(candidate.get("build_error"), text)}</pre>'
+        items.append(f"<li>{line}</li>")
+    return f'<ul class="judged">{"".join(items)}</ul>'
+
+
+def escape_block(value, text):
+    """A multi-line text (the compiler's) escaped line by line, its lines kept."""
+    return "\n".join(text(line) for line in str(value).splitlines())
+
+
+def section(document, text):
+    judged = dicts(document.get("candidates"))
+    summary = document.get("summary") if isinstance(document.get("summary"), dict) else {}
+    limit = summary.get("candidate_time_limit")
+    about = f"{plural(len(judged), 'candidate')}" + (f", time limit {limit:g} s a run"
+                                                     if isinstance(limit, (int, float)) else "")
+    return "".join(['<h2 id="candidates">Candidates</h2>', f'<p class="summary">{text(about)}</p>',
+                    failures(judged, text), legend(), matrix(judged, text), candidate_lines(judged, text)])
