@@ -13,8 +13,13 @@ changed alone:
   features     the fixed feature list, each row's features, the coverage
   table        the text table and its summary line
   coverage_text  the coverage summary and the gaps after the table
+  candidates   a candidate solution: prepared once, run on one input, judged
+  judging      the candidates of --submissions and --candidate on every valid
+               input, and their folders' expectations
+  candidate_text  the verdict matrix and the candidates after the table
   json_report  the document that --json writes and --html renders
   html_report  the page of --html
+  candidate_page  the verdict matrix on the page
   names        file names as they can be printed and stored
   errors       the two ways a run stops early
 """
