@@ -11,8 +11,10 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-for file in bin/solution bin/tambril bin/tambril-explain \
-    share/man/man1/solution.1 share/man/man1/tambril.1 share/man/man1/tambril-explain.1; do
+for file in bin/solution bin/tambril bin/tambril-explain bin/tambril-check-tests bin/tambril-stress \
+    libexec/tambril-solvers/random_task \
+    share/man/man1/solution.1 share/man/man1/tambril.1 share/man/man1/tambril-explain.1 \
+    share/man/man1/tambril-check-tests.1 share/man/man1/tambril-stress.1; do
   [ -f "$work/prefix/$file" ] || fail "$file was not installed"
 done
 
@@ -26,4 +28,8 @@ cp "$source/example/tambril.dat" "$work/t/"
 explained=$("$work/prefix/bin/tambril-explain" "$source/example/tambril.dat") || fail "installed tambril-explain exited $?"
 grep -qx "  both answer 3" <<<"$explained" || fail "tambril-explain said: $explained"
 
-echo "installed: both programs answer 3 on the example, and tambril-explain says why"
+# The setters' tools, run from a folder outside the checkout and the build:
+# they find the installed programs by themselves.
+bash "$source/tests/install/run_installed_tools.sh" "$work/prefix/bin" "$source"
+
+echo "installed: both programs answer 3 on the example, tambril-explain says why, the setters' tools run"

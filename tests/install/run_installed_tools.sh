@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs the installed setters' tools, tambril-check-tests and tambril-stress,
+# from a scratch folder outside the checkout: they must find the installed
+# programs by themselves, with no build directory anywhere near, and leave
+# nothing in the installed tree. Used by install_and_run.sh and
+# check_package.sh.
+#   run_installed_tools.sh BIN_DIR SOURCE_DIR
+set -euo pipefail
+bin=$(cd "$1" && pwd) source=$(cd "$2" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/installed-tools.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+tree=$(dirname "$bin")
+before=$(find "$tree" | LC_ALL=C sort)
+mkdir "$work/set" "$work/cwd" "$work/tmp"
+cd "$work/cwd"
+export TMPDIR="$work/tmp"
+
+cp "$source/example/tambril.dat" "$work/set/1.dat"
+printf '3\r\n' > "$work/set/1.sol"
+printf '3\n1 0 0\n3\n1 2\n2 3\n3 1\n' > "$work/set/2.dat"  # a triangle: 3
+"$bin/tambril-check-tests" "$work/set" > report 2> err || fail "tambril-check-tests exited $?: $(cat err)"
+tail -n 1 report | grep -q '^2 inputs: 2 valid, 0 invalid; expected answers 1 match, 0 wrong, 1 absent; tambril 2 agree, .* -- all in order$' \
+  || fail "tambril-check-tests reported: $(tail -n 1 report)"
+
+"$bin/tambril-stress" --runs 20 --seed 4 --n 15 --m 30 2> err || fail "tambril-stress exited $?: $(cat err)"
+grep -q '20/20 runs agree' err || fail "tambril-stress said: $(cat err)"
+printf '#!/bin/sh\necho 0\n' > zero.sh && chmod +x zero.sh     # wrong wherever a vertex is marked
+set +e
+"$bin/tambril-stress" --candidate ./zero.sh --runs 20 --seed 4 > out 2> err
+status=$?
+set -e
+[ $status -eq 1 ] || fail "tambril-stress --candidate exited $status: $(cat err)"
+grep -qx 'solution answers 1' out || fail "the shrunk failure is not one marked vertex: $(cat out)"
+grep -q '^answer: 1 is the initial count' out || fail "no explanation of the shrunk input: $(cat out)"
+[ -f stress-failure-4/shrunk.dat ] || fail "no shrunk input kept: $(ls -R)"
+
+for page in "tambril-check-tests - check a test set" "tambril-stress - run seeded random"; do
+  program=${page%% *}
+  text=$(MANWIDTH=80 man -M "$tree/share/man" "$program" 2>&1) || fail "man $program: $text"
+  grep -qF "$page" <<<"$(tr -s ' ' <<<"$text")" || fail "man $program does not show its page: $(head -5 <<<"$text")"
+done
+[ "$(find "$tree" | LC_ALL=C sort)" = "$before" ] || fail "the installed tree changed: $(find "$tree" -newer "$work/set")"
+[ -z "$(ls -A "$work/tmp")" ] || fail "scratch files left: $(ls -A "$work/tmp")"
+echo "installed tambril-check-tests and tambril-stress run from $work/cwd"
