@@ -12,25 +12,37 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ "$(dpkg-deb -f "$deb" Package)" = tambril-solvers ] || fail "package name"
-files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
+# The setters' tools' modules are checked apart: what they are is the tools' business.
+modules=./usr/share/tambril-solvers/check_tests/
+files=$(dpkg-deb -c "$deb" | awk -v modules="$modules" '$1 !~ /^d/ && index($6, modules) != 1 { print $6 }' | sort)
 expected=$(printf '%s\n' ./usr/bin/solution ./usr/bin/tambril ./usr/bin/tambril-explain \
+  ./usr/bin/tambril-check-tests ./usr/bin/tambril-stress \
+  ./usr/share/tambril-solvers/check-tests ./usr/share/tambril-solvers/stress \
+  ./usr/libexec/tambril-solvers/random_task \
   ./usr/share/doc/tambril-solvers/changelog.gz ./usr/share/doc/tambril-solvers/copyright \
   ./usr/share/lintian/overrides/tambril-solvers \
   ./usr/share/man/man1/solution.1.gz ./usr/share/man/man1/tambril.1.gz \
-  ./usr/share/man/man1/tambril-explain.1.gz | sort)
+  ./usr/share/man/man1/tambril-explain.1.gz ./usr/share/man/man1/tambril-check-tests.1.gz \
+  ./usr/share/man/man1/tambril-stress.1.gz | sort)
 [ "$files" = "$expected" ] || fail "package files:
 $files
 expected:
 $expected"
+module_files=$(dpkg-deb -c "$deb" | awk -v modules="$modules" '$1 !~ /^d/ && index($6, modules) == 1 { print $6 }')
+for module in cli.py stress.py candidates.py programs.py installed_layout.json; do
+  grep -qx "$modules$module" <<<"$module_files" || fail "$modules$module is not in the package"
+done
+if grep -v -e '\.py$' -e '/installed_layout\.json$' <<<"$module_files"; then fail "files other than modules in $modules"; fi
 
 # The programs: stripped, their debug symbols in the -dbgsym package under
 # their build ids; solution position-independent, tambril at its fixed load
 # address (the one lintian override).
 dpkg-deb -x "$deb" "$work/unpacked"
 dpkg-deb -x "$dbgsym" "$work/debug"
-declare -A elf_type=([solution]=DYN [tambril]=EXEC [tambril-explain]=DYN)
-for program in solution tambril tambril-explain; do
+declare -A elf_type=([solution]=DYN [tambril]=EXEC [tambril-explain]=DYN [random_task]=DYN)
+for program in solution tambril tambril-explain random_task; do
   binary=$work/unpacked/usr/bin/$program
+  [ "$program" != random_task ] || binary=$work/unpacked/usr/libexec/tambril-solvers/$program
   sections=$(readelf -SW "$binary")
   if grep -qE ' \.(symtab|debug_info) ' <<<"$sections"; then fail "$program is not stripped"; fi
   type=$(readelf -hW "$binary" | awk '$1 == "Type:" { print $2 }')
@@ -65,6 +77,8 @@ cp "$source/example/tambril.dat" "$work/t/"
 explained=$("$root/usr/bin/tambril-explain" "$source/example/tambril.dat") || fail "installed tambril-explain exited $?"
 grep -qx "  both answer 3" <<<"$explained" || fail "tambril-explain said: $explained"
 
+bash "$source/tests/install/run_installed_tools.sh" "$root/usr/bin" "$source" >/dev/null
+
 for page in "solution - validating solver" "tambril - simulating solver" "tambril-explain - explain why"; do
   program=${page%% *}
   text=$(MANWIDTH=80 man -M "$root/usr/share/man" "$program" 2>&1) || fail "man $program: $text"
@@ -78,4 +92,4 @@ ls "$root/var/lib/dpkg/info" | grep -q '^tambril-solvers\.' && fail "dpkg keeps 
 status=$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}' tambril-solvers 2>/dev/null || true)
 case $status in "" | *" not-installed") ;; *) fail "after dpkg -r the package is $status" ;; esac
 
-echo "package installed, both programs answer 3 on the example and tambril-explain says why, manual pages shown, removed without a trace"
+echo "package installed, both programs answer 3 on the example and tambril-explain says why, tambril-check-tests and tambril-stress run, manual pages shown, removed without a trace"
