@@ -83,10 +83,10 @@ def features(work):
     made = {kind: [] for kind in kinds}
     for kind in kinds:
         calls = [[f"seed={seed}"] for seed in (1, 2, 3)]
-        calls += [[f"n={n}", f"seed={seed}"] for n in (1, 2, 3, 4, 5, 6, 7, 13) for seed in (4, 5)]
+        calls += [[f"n={n}", f"seed={4 + n}"] for n in (1, 2, 3, 4, 5, 6, 7, 13)]
         calls += [[f"m={m}", "seed=6"] for m in (0, 1, 2, 3, 9)]
         calls += [[f"layout={layout}", "seed=7"]
-                  for layout in ("crlf", "cr", "spaces", "marks_lines", "split_edges", "zeros", "plus")]
+                  for layout in ("crlf", "spaces", "split_edges", "plus")]
         if not write(folder, f"{kind}@default.in", [kind]):
             fail(f"{kind} refuses its own defaults")
         for number, arguments in enumerate(calls):

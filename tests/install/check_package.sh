@@ -16,14 +16,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 modules=./usr/share/tambril-solvers/check_tests/
 files=$(dpkg-deb -c "$deb" | awk -v modules="$modules" '$1 !~ /^d/ && index($6, modules) != 1 { print $6 }' | sort)
 expected=$(printf '%s\n' ./usr/bin/solution ./usr/bin/tambril ./usr/bin/tambril-explain \
-  ./usr/bin/tambril-check-tests ./usr/bin/tambril-stress \
+  ./usr/bin/tambril-check-tests ./usr/bin/tambril-stress ./usr/bin/tambril-gen \
   ./usr/share/tambril-solvers/check-tests ./usr/share/tambril-solvers/stress \
   ./usr/libexec/tambril-solvers/random_task \
   ./usr/share/doc/tambril-solvers/changelog.gz ./usr/share/doc/tambril-solvers/copyright \
   ./usr/share/lintian/overrides/tambril-solvers \
   ./usr/share/man/man1/solution.1.gz ./usr/share/man/man1/tambril.1.gz \
   ./usr/share/man/man1/tambril-explain.1.gz ./usr/share/man/man1/tambril-check-tests.1.gz \
-  ./usr/share/man/man1/tambril-stress.1.gz | sort)
+  ./usr/share/man/man1/tambril-stress.1.gz ./usr/share/man/man1/tambril-gen.1.gz | sort)
 [ "$files" = "$expected" ] || fail "package files:
 $files
 expected:
@@ -39,8 +39,8 @@ if grep -v -e '\.py$' -e '/installed_layout\.json$' <<<"$module_files"; then fai
 # address (the one lintian override).
 dpkg-deb -x "$deb" "$work/unpacked"
 dpkg-deb -x "$dbgsym" "$work/debug"
-declare -A elf_type=([solution]=DYN [tambril]=EXEC [tambril-explain]=DYN [random_task]=DYN)
-for program in solution tambril tambril-explain random_task; do
+declare -A elf_type=([solution]=DYN [tambril]=EXEC [tambril-explain]=DYN [tambril-gen]=DYN [random_task]=DYN)
+for program in solution tambril tambril-explain tambril-gen random_task; do
   binary=$work/unpacked/usr/bin/$program
   [ "$program" != random_task ] || binary=$work/unpacked/usr/libexec/tambril-solvers/$program
   sections=$(readelf -SW "$binary")
@@ -76,10 +76,15 @@ cp "$source/example/tambril.dat" "$work/t/"
 [ "$(od -An -c "$work/t/TAMBRIL.SOL" | tr -s ' ')" = " 3" ] || fail "tambril wrote $(od -An -c "$work/t/TAMBRIL.SOL")"
 explained=$("$root/usr/bin/tambril-explain" "$source/example/tambril.dat") || fail "installed tambril-explain exited $?"
 grep -qx "  both answer 3" <<<"$explained" || fail "tambril-explain said: $explained"
+mkdir "$work/g"
+"$root/usr/bin/tambril-gen" path n=3 marks=end shuffle=no > "$work/g/tambril.dat" || fail "installed tambril-gen exited $?"
+(cd "$work/g" && "$root/usr/bin/solution" </dev/null) || fail "solution exited $? on tambril-gen's file"
+[ "$(od -An -c "$work/g/tambril.sol" | tr -s ' ')" = " 2 \r \n" ] || fail "solution wrote $(od -An -c "$work/g/tambril.sol") on tambril-gen's file"
 
 bash "$source/tests/install/run_installed_tools.sh" "$root/usr/bin" "$source" >/dev/null
 
-for page in "solution - validating solver" "tambril - simulating solver" "tambril-explain - explain why"; do
+for page in "solution - validating solver" "tambril - simulating solver" "tambril-explain - explain why" \
+    "tambril-gen - generate task input files"; do
   program=${page%% *}
   text=$(MANWIDTH=80 man -M "$root/usr/share/man" "$program" 2>&1) || fail "man $program: $text"
   grep -qF "$page" <<<"$text" || fail "man $program does not show its page: $(head -5 <<<"$text")"

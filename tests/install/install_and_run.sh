@@ -11,10 +11,10 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-for file in bin/solution bin/tambril bin/tambril-explain bin/tambril-check-tests bin/tambril-stress \
+for file in bin/solution bin/tambril bin/tambril-explain bin/tambril-check-tests bin/tambril-stress bin/tambril-gen \
     libexec/tambril-solvers/random_task \
     share/man/man1/solution.1 share/man/man1/tambril.1 share/man/man1/tambril-explain.1 \
-    share/man/man1/tambril-check-tests.1 share/man/man1/tambril-stress.1; do
+    share/man/man1/tambril-check-tests.1 share/man/man1/tambril-stress.1 share/man/man1/tambril-gen.1; do
   [ -f "$work/prefix/$file" ] || fail "$file was not installed"
 done
 
@@ -27,9 +27,15 @@ cp "$source/example/tambril.dat" "$work/t/"
 [ "$(cat "$work/t/TAMBRIL.SOL")" = "3" ] || fail "tambril wrote $(cat "$work/t/TAMBRIL.SOL")"
 explained=$("$work/prefix/bin/tambril-explain" "$source/example/tambril.dat") || fail "installed tambril-explain exited $?"
 grep -qx "  both answer 3" <<<"$explained" || fail "tambril-explain said: $explained"
+# The generator's file, read by the installed solution.
+mkdir "$work/g"
+"$work/prefix/bin/tambril-gen" path n=3 marks=end shuffle=no > "$work/g/tambril.dat" || fail "installed tambril-gen exited $?"
+[ "$(cat "$work/g/tambril.dat")" = "$(printf '3\n1 0 0\n2\n1 2\n2 3')" ] || fail "tambril-gen wrote $(od -An -c "$work/g/tambril.dat")"
+(cd "$work/g" && "$work/prefix/bin/solution" </dev/null) || fail "solution exited $? on tambril-gen's file"
+[ "$(od -An -c "$work/g/tambril.sol" | tr -s ' ')" = " 2 \r \n" ] || fail "solution wrote $(od -An -c "$work/g/tambril.sol") on tambril-gen's file"
 
 # The setters' tools, run from a folder outside the checkout and the build:
 # they find the installed programs by themselves.
 bash "$source/tests/install/run_installed_tools.sh" "$work/prefix/bin" "$source"
 
-echo "installed: both programs answer 3 on the example, tambril-explain says why, the setters' tools run"
+echo "installed: both programs answer 3 on the example, tambril-explain says why, tambril-gen writes a file, the setters' tools run"
