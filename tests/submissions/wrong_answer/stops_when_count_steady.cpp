@@ -1,6 +1,7 @@
 // Wrong: stops as soon as a step leaves the number of marks as it was, though
 // the marks can move on and grow later (a path marked at one end counts 1, 1,
-// 2, 2, 3, ...).
+// 2, 2, 3, ...). Counts that take turns never stay the same, so the loop is
+// bounded too, by 2n + 2 steps, after which every graph has settled.
 #include <bitset>
 #include <cstdio>
 #include <vector>
@@ -29,7 +30,7 @@ int main() {
 
   std::size_t best = now.count();
   Marks before = now, after;
-  for (int step = 1;; ++step) {
+  for (int step = 1; step <= 2 * n + 2; ++step) {
     for (int v = 1; v <= n; ++v) after[v] = (neighbours[v] & now).any();
     if (after.count() > best) best = after.count();
     if (after.count() == now.count()) break;

@@ -1,0 +1,9 @@
+"""make-set: makes a test set from a plan (tools/make-set is the entry point).
+One module per concern:
+
+  plan      reading a plan: its lines, names and generator calls, refusals
+  programs  finding tambril-gen and solution, built or installed
+  making    one test: the generator's input, solution's verdict and answer
+  folder    the set's folder: made aside, then put in place whole
+  cli       options, usage errors, the order of the whole run
+"""

@@ -1,0 +1,148 @@
+"""The command line: options, refusals before any test is made, then every
+test made (several at a time) and the set written whole."""
+
+import concurrent.futures
+import os
+import re
+import sys
+
+from .errors import Failure, Usage
+from .folder import INVALID, check_target, write_set
+from .making import generator_kinds, make
+from .plan import check_kinds, read_plan
+from .programs import DEFAULT_BUILD, find_programs
+
+USAGE = "usage: tools/make-set [--build DIR] [--jobs N] PLAN OUTDIR"
+HELP = USAGE + """
+
+Makes the test set that PLAN describes into the folder OUTDIR. A plan holds
+one test a line: its name, then the arguments of a tambril-gen call, as they
+would follow `tambril-gen` on a command line; blank lines and everything from
+a `#` on are ignored:
+
+  # name      kind and NAME=VALUE arguments
+  largest-1   m_max seed=1
+  two-sides   both_sides seed=4 n=30
+
+Each test's input is checked by solution: a valid one becomes OUTDIR/NAME.in
+with its answer OUTDIR/NAME.ans (solution's answer file, byte for byte), an
+invalid one OUTDIR/invalid/NAME.in with no answer. The same plan always makes
+the same bytes. The set is made aside and put in place whole; OUTDIR must be
+new, empty, or a set that make-set made before (its content is replaced).
+
+  --build DIR   the build directory holding gen/tambril-gen and solution/solution
+                (default: build, else the installed tambril-gen and solution)
+  --jobs N      run N tests at a time (default: the number of processors)
+
+Exit status 0 when the set is made, 1 when a test cannot be made (the
+generator's or solution's failure is shown) or the set cannot be written,
+2 on bad usage or a bad plan line (each named with its line number), before
+anything is written."""
+
+PROG = "make-set"
+
+
+def parse_arguments(argv):
+    options = {"build": DEFAULT_BUILD, "build_given": False, "jobs": os.cpu_count() or 1}
+    positional = []
+    arguments = list(argv)
+    while arguments:
+        argument = arguments.pop(0)
+        if argument == "--":
+            positional += arguments
+            break
+        if argument in ("-h", "--help"):
+            try:
+                print(HELP, flush=True)
+            except BrokenPipeError:
+                os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+            sys.exit(0)
+        if argument.startswith("-") and argument != "-":
+            name, has_value, value = argument.partition("=")
+            if name not in ("--build", "--jobs"):
+                raise Usage(f"unknown option {argument} (see --help)")
+            if not has_value:
+                if not arguments:
+                    raise Usage(f"{name} needs a value")
+                value = arguments.pop(0)
+            if name == "--build":
+                options["build"], options["build_given"] = value, True
+            elif not re.fullmatch(r"[0-9]{1,3}", value) or not 1 <= int(value) <= 256:
+                raise Usage("--jobs must be a whole number from 1 to 256")
+            else:
+                options["jobs"] = int(value)
+        else:
+            positional.append(argument)
+    if len(positional) != 2:
+        raise Usage("name a plan and an output folder (see --help)")
+    return options, positional[0], positional[1]
+
+
+def read_plan_file(path):
+    try:
+        with open(path, "rb") as file:
+            data = file.read()
+    except OSError as error:
+        raise Usage(f"cannot read plan {path}: {error.strerror}")
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError:
+        raise Usage(f"{path} is not UTF-8 text")
+    return read_plan(path, text)
+
+
+def make_all(plan_path, tests, programs, jobs):
+    """Every test made, in the plan's order; every refusal and failure is
+    reported, and the run stops with the worst of them."""
+    made, refusals, failures = [], [], []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        futures = [pool.submit(make, plan_path, test, programs) for test in tests]
+        try:
+            for future in futures:
+                try:
+                    made.append(future.result())
+                except Usage as reason:
+                    refusals.append(str(reason))
+                except Failure as reason:
+                    failures.append(str(reason))
+        except KeyboardInterrupt:
+            pool.shutdown(wait=True, cancel_futures=True)
+            raise
+    if refusals:
+        raise Usage("\n".join(refusals + failures))
+    if failures:
+        raise Failure("\n".join(failures))
+    return made
+
+
+def report(outdir, made):
+    valid = sum(1 for item in made if item.answer is not None)
+    invalid = len(made) - valid
+    where = os.path.join(outdir, INVALID, "")
+    print(f"{PROG}: made {len(made)} tests in {outdir}: {valid} valid with answers, "
+          f"{invalid} invalid in {where}")
+
+
+def main(argv):
+    for stream in (sys.stdout, sys.stderr):
+        stream.reconfigure(errors="backslashreplace")
+    try:
+        options, plan_path, outdir = parse_arguments(argv)
+        tests = read_plan_file(plan_path)
+        check_target(outdir)
+        programs = find_programs(options["build"], options["build_given"])
+        check_kinds(plan_path, tests, generator_kinds(programs["tambril-gen"]))
+        made = make_all(plan_path, tests, programs, options["jobs"])
+        write_set(outdir, made)
+    except Usage as reason:
+        for line in str(reason).splitlines():
+            sys.stderr.write(f"{PROG}: {line}\n")
+        return 2
+    except Failure as reason:
+        for line in str(reason).splitlines():
+            sys.stderr.write(f"{PROG}: {line}\n")
+        return 1
+    except KeyboardInterrupt:
+        return 130
+    report(outdir, made)
+    return 0
