@@ -35,14 +35,16 @@ def tools(build, source):
     listed = [
         ("tambril-explain", [build / "explain" / "tambril-explain", "--help"],
          source / "man" / "tambril-explain.1", source / "doc" / "setting-tests.md"),
-        ("check-tests", [source / "tools" / "check-tests", "--help"],
-         source / "man" / "tambril-check-tests.1", source / "doc" / "setting-tests.md"),
-        ("stress", [source / "tools" / "stress", "--help"],
-         source / "man" / "tambril-stress.1", source / "doc" / "setting-tests.md"),
     ]
+    # The setters' tools of the source tree (check-tests, stress, make-set,
+    # ...), each installed as tambril-NAME with a page of that name.
+    for tool in sorted((source / "tools").iterdir()):
+        if tool.is_file() and os.access(tool, os.X_OK) and "." not in tool.name:
+            listed.append((tool.name, [tool, "--help"], source / "man" / f"tambril-{tool.name}.1",
+                           source / "doc" / "setting-tests.md"))
     # Every other program of the build named tambril-* (tambril-gen and those
     # to come) is checked the same way, against its page when it has one.
-    known = {name for name, *_ in listed}
+    known = {name for name, *_ in listed} | {f"tambril-{name}" for name, *_ in listed}
     for root, dirs, files in os.walk(build):
         dirs[:] = sorted(d for d in dirs if d not in ("CMakeFiles", "Testing", "_deps"))
         for name in sorted(files):
