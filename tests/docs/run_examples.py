@@ -6,11 +6,12 @@ it prints with the output the guide shows after it.
 
 Each example runs with `bash -e` in a fresh scratch folder that holds links
 `build` (to BUILD_DIR) and `tools` (to the source tree's tools/), with the
-build's programs on PATH: solution, tambril, tambril-explain and every
-program of the build named tambril-*. Its standard output and standard error
-together must match the text block after it, where `...` within a line stands
-for any text and a line of `...` alone for any number of lines; a carriage
-return before a line end is not compared. doc/developing.md describes the
+build's programs on PATH: solution, tambril, tambril-explain, every program
+of the build named tambril-*, and each tool of tools/ as tambril-TOOL. Its
+standard output and standard error together must match the text block after
+it, where `...` within a line stands for any text and a line of `...` alone
+for any number of lines; a carriage return before a line end is not
+compared. doc/developing.md describes the
 marking for the guides' writers.
 """
 
@@ -28,7 +29,7 @@ TIMEOUT_SECONDS = 120
 ELLIPSIS = "..."
 
 
-def programs_of(build):
+def programs_of(build, source):
     """name -> path of the programs an example may call by name."""
     programs = {}
     for name, relative in (("solution", "solution/solution"),
@@ -43,6 +44,12 @@ def programs_of(build):
             if name.startswith("tambril-") and name not in programs and os.access(path, os.X_OK) \
                     and path.is_file() and "." not in name:
                 programs[name] = path
+    # The setters' tools as their installed commands (tambril-check-tests,
+    # ...): started from the source tree, they find the build through the
+    # scratch folder's `build` link, as in a checkout.
+    for tool in sorted((source / "tools").iterdir()):
+        if tool.is_file() and os.access(tool, os.X_OK) and "." not in tool.name:
+            programs.setdefault(f"tambril-{tool.name}", tool)
     missing = {"solution", "tambril", "tambril-explain"} - programs.keys()
     if missing:
         sys.exit(f"run_examples: {build} lacks {', '.join(sorted(missing))}")
@@ -126,7 +133,7 @@ def main(argv):
     build = pathlib.Path(argv[1]).resolve()
     source = pathlib.Path(argv[2]).resolve()
     paths = [pathlib.Path(p) for p in argv[3:]] or markdown_blocks.guides(source)
-    programs = programs_of(build)
+    programs = programs_of(build, source)
     failures = 0
     count = 0
     with tempfile.TemporaryDirectory(prefix="docs-examples-") as scratch_root:
