@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# bench_judging.sh [BUILD_DIR]
+#
+# What judging candidates adds to tools/check-tests: 100 inputs of the
+# largest size (N = 2000, M = 200000: gen_largest_valid and gen_long_spread,
+# seeds 1 to 50 each) and 4 fast candidates in a submissions folder's
+# accepted/ (fast_candidate on files, fast_candidate_stdio on standard input
+# and output, a copy of solution, and a #! script that starts
+# fast_candidate_stdio). Timed, in turn, round after round:
+#   check-tests --jobs J              the set alone
+#   check-tests --jobs J --submissions  the set and the candidates
+#   candidates, copy and run          for each input and each candidate in
+#                                     turn: a scratch folder, the input
+#                                     copied into it as tambril.dat, the
+#                                     candidate run there on it (files and
+#                                     standard input), the folder removed
+#   candidates, placed                the candidates one after the other in
+#                                     folders that hold the inputs already
+# for J = 1 and 2. Judging is the difference of the two check-tests runs;
+# its ratio to the candidates placed, one after the other (their own time
+# and nothing else), is the figure that counts (target at most 1.3 with
+# --jobs 1, like for like; copy and run adds what any harness must do). The
+# commands run in turn, round after round ($ROUNDS rounds, default 3), so a
+# change in the machine's load touches all alike; prints each command's
+# median wall time and the medians of the rounds' ratios. Builds nothing:
+# BUILD_DIR (default build) must hold a Release build. Exits 1 when
+# check-tests does not find the set and the candidates in order.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-build}" && pwd)
+rounds=${ROUNDS:-3}
+seeds=50
+
+for program in solution/solution tambril/tambril explain/tambril-explain bench/gen_largest_valid \
+               bench/gen_long_spread bench/fast_candidate bench/fast_candidate_stdio; do
+  if [ ! -x "$build/$program" ]; then
+    echo "bench_judging: $build/$program is missing; build it first" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/set" "$work/placed" "$work/submissions/accepted"
+for seed in $(seq "$seeds"); do
+  "$build/bench/gen_largest_valid" "$seed" > "$work/set/largest-$seed.dat"
+  "$build/bench/gen_long_spread" "$seed" > "$work/set/spread-$seed.dat"
+done
+accepted=$work/submissions/accepted
+cp "$build/bench/fast_candidate" "$accepted/files"
+cp "$build/bench/fast_candidate_stdio" "$accepted/stdio"
+cp "$build/solution/solution" "$accepted/solution"
+printf '#!/bin/sh\nexec "%s"\n' "$accepted/stdio" > "$accepted/script.sh"
+chmod +x "$accepted/script.sh"
+for input in "$work"/set/*.dat; do
+  name=$(basename "$input" .dat)
+  mkdir "$work/placed/$name"
+  cp "$input" "$work/placed/$name/tambril.dat"
+done
+
+# The candidates alone, one after the other; each reads its input from the
+# file or from standard input and answers into tambril.sol or standard output.
+cat > "$work/alone.sh" <<'SCRIPT'
+#!/usr/bin/env bash
+# alone.sh MODE CANDIDATES ITEM...: MODE copy: each ITEM an input, copied into
+# a scratch folder that is removed afterwards; placed: each ITEM a folder
+# holding tambril.dat.
+mode=$1 candidates=$2
+shift 2
+for item in "$@"; do
+  for candidate in "$candidates"/*; do
+    if [ "$mode" = copy ]; then
+      directory=$(dirname "$candidates")/scratch
+      mkdir "$directory" && cp "$item" "$directory/tambril.dat" || exit 1
+    else
+      directory=$item
+    fi
+    cd "$directory" || exit 1
+    "$candidate" < tambril.dat > answer || exit 1
+    if [ "$mode" = copy ]; then cd / && rm -r "$directory" || exit 1; fi
+  done
+done
+SCRIPT
+inputs=("$work"/set/*.dat)
+placed=("$work"/placed/*)
+copy_and_run() { bash "$work/alone.sh" copy "$accepted" "${inputs[@]}"; }
+placed_run() { bash "$work/alone.sh" placed "$accepted" "${placed[@]}"; }
+check_tests() {  # check_tests JOBS [OPTION...]
+  local jobs=$1
+  shift
+  "$here/../tools/check-tests" --build "$build" --jobs "$jobs" "$@" "$work/set" > "$work/report" 2> /dev/null || {
+    echo "bench_judging: check-tests did not find the set and the candidates in order:" >&2
+    grep -A3 '^expectations' "$work/report" >&2 || true
+    tail -n 1 "$work/report" >&2
+    exit 1
+  }
+}
+milliseconds() {  # milliseconds COMMAND...: runs it, prints its wall time
+  local start end
+  start=$(date +%s%N)
+  "$@"
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
+}
+
+names=("check-tests --jobs 1" "check-tests --jobs 1 --submissions" "check-tests --jobs 2"
+       "check-tests --jobs 2 --submissions" "candidates, copy and run" "candidates, placed")
+commands=("check_tests 1" "check_tests 1 --submissions $work/submissions" "check_tests 2"
+          "check_tests 2 --submissions $work/submissions" copy_and_run placed_run)
+check_tests 2 --submissions "$work/submissions"   # one untimed round warms the caches and checks the set
+grep -q '^expectations: all 4 met$' "$work/report" || { echo "bench_judging: the candidates are not all accepted" >&2; exit 1; }
+copy_and_run
+: > "$work/times"
+for round in $(seq "$rounds"); do
+  line=""
+  for command in "${commands[@]}"; do
+    # shellcheck disable=SC2086  # the command and its arguments
+    line+="$(milliseconds $command) "
+  done
+  echo "$line" >> "$work/times"
+done
+
+awk -v rounds="$rounds" -v n="${#inputs[@]}" -v names="$(IFS='|'; echo "${names[*]}")" '
+  function median(values, count,    i, j, t) {
+    for (i = 1; i <= count; i++) for (j = i + 1; j <= count; j++)
+      if (values[j] < values[i]) { t = values[i]; values[i] = values[j]; values[j] = t }
+    return count % 2 ? values[(count + 1) / 2] : (values[count / 2] + values[count / 2 + 1]) / 2
+  }
+  { for (c = 1; c <= NF; c++) { time[c, NR] = $c } }
+  END {
+    split(names, name, "|")
+    printf "judging 4 candidates on %d inputs of the largest size (N = 2000, M = 200000); medians of %d rounds\n", n, rounds
+    for (c = 1; c <= 6; c++) {
+      for (r = 1; r <= rounds; r++) column[r] = time[c, r]
+      printf "  %-36s %8.0f ms", name[c], median(column, rounds)
+      if (c >= 5) printf "  %6.1f ms a run", median(column, rounds) / (4 * n)
+      printf "\n"
+    }
+    for (j = 1; j <= 2; j++) {
+      for (r = 1; r <= rounds; r++) judging[r] = time[2 * j, r] - time[2 * j - 1, r]
+      printf "  judging with --jobs %d (the difference) %8.0f ms  %6.1f ms a run\n", j, median(judging, rounds), median(judging, rounds) / (4 * n)
+      for (r = 1; r <= rounds; r++) ratio[r] = (time[2 * j, r] - time[2 * j - 1, r]) / time[5, r]
+      printf "  judging --jobs %d / copy and run %13.2f\n", j, median(ratio, rounds)
+      for (r = 1; r <= rounds; r++) ratio[r] = (time[2 * j, r] - time[2 * j - 1, r]) / time[6, r]
+      printf "  judging --jobs %d / placed %19.2f%s\n", j, median(ratio, rounds), j == 1 ? "   (target <= 1.3)" : ""
+    }
+  }' "$work/times"
