@@ -61,10 +61,13 @@ def summary_line(s):
                  f"{s['differ']} differ")
     troubles = [plural(s["problems"], "input") + " with problems"] if s["problems"] else []
     if "candidates" in s:
-        part = (f"{plural(s['candidates'], 'candidate')} on {plural(s['candidate_inputs'], 'valid input')}: "
-                f"{s['expectations_met']} as expected, {s['expectations_failed']} not")
-        if s["without_expectation"]:
-            part += f", {s['without_expectation']} without an expectation"
+        part = f"{plural(s['candidates'], 'candidate')} on {plural(s['candidate_inputs'], 'valid input')}"
+        if s["without_expectation"] == s["candidates"]:
+            part += ", with no expectation"
+        else:
+            part += f": {s['expectations_met']} as expected, {s['expectations_failed']} not"
+            if s["without_expectation"]:
+                part += f", {s['without_expectation']} without an expectation"
         parts.append(part)
         if s["expectations_failed"]:
             troubles.append(plural(s["expectations_failed"], "expectation") + " failed")
