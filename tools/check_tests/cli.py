@@ -2,6 +2,7 @@
 and the order of a whole run (check, judge the candidates, table, candidates,
 coverage, summary, files)."""
 
+import contextlib
 import importlib
 import os
 import re
@@ -218,13 +219,13 @@ def main(argv):
     except Usage as reason:
         sys.stderr.write(f"{PROG}: {reason}\n")
         return 2
-    with judging.Workspace() as workspace:
+    with judging.Workspace() if entries else contextlib.nullcontext() as workspace:
         return check_and_report(options, programs, html_report, inputs, entries, workspace)
 
 
 def check_and_report(options, programs, html_report, inputs, entries, workspace):
     try:
-        prepared = judging.prepare_all(entries, workspace.build, options["jobs"])
+        prepared = judging.prepare_all(entries, workspace.build, options["jobs"]) if entries else []
     except Usage as reason:
         sys.stderr.write(f"{PROG}: {reason}\n")
         return 2
