@@ -9,7 +9,8 @@ Blank lines and everything from a `#` on are ignored. Names become file
 names, so they are letters, digits, `_` and `-`, and no two of them differ
 in letter case alone (they would be one file on a case-insensitive host).
 The generator is never given an option or anything a shell would read: a
-call is a kind and NAME=VALUE arguments, nothing else."""
+call is a kind and NAME=VALUE arguments, each value letters, digits and
+`_ + . -`, nothing else."""
 
 import collections
 import re
@@ -20,7 +21,7 @@ Test = collections.namedtuple("Test", "name arguments line")
 
 NAME = re.compile(r"[A-Za-z0-9_-]{1,100}")
 KIND = re.compile(r"[a-z][a-z0-9_]*")
-ARGUMENT = re.compile(r"[a-z][a-z0-9_]*=[^\s=#]+")
+ARGUMENT = re.compile(r"[a-z][a-z0-9_]*=[A-Za-z0-9_+.-]+")
 
 
 def parse_line(text):

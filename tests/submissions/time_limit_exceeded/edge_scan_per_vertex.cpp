@@ -1,6 +1,7 @@
-// Right answers, too slowly: each step looks through the whole edge list for
-// every vertex, N times M edge visits a step, which on the largest inputs
-// (N = 2000, M = 200000) is 400 million a step.
+// Right answers, too slowly: it always simulates the 2n + 2 steps after which
+// every graph has settled, and each step looks through the whole edge list
+// for every vertex: (2N + 2) N M edge visits, more than 10^12 on the largest
+// inputs (N = 2000, M = 200000) and 10^10 already on a path of 2000.
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -26,8 +27,8 @@ int main() {
     return total;
   };
   int best = count(now);
-  std::vector<char> before = now, after(n + 1);
-  for (int step = 1;; ++step) {
+  std::vector<char> after(n + 1);
+  for (int step = 1; step <= 2 * n + 2; ++step) {
     for (int v = 1; v <= n; ++v) {
       after[v] = 0;
       for (const auto& [x, y] : edges) {
@@ -35,8 +36,6 @@ int main() {
       }
     }
     if (count(after) > best) best = count(after);
-    if (step >= 2 && after == before) break;
-    before = now;
     now = after;
   }
   std::printf("%d\n", best);
