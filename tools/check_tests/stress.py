@@ -7,6 +7,7 @@ the first input on which it fails (shrink.py) to a small one that fails in
 the same way; the program is run by the candidate runner that check-tests
 judges submissions with (candidates.py)."""
 
+import hashlib
 import os
 import re
 import shutil
@@ -232,19 +233,21 @@ class Judge:
 
     def __init__(self, solvers, candidate, timeout, work):
         self.solvers, self.candidate, self.timeout, self.work = solvers, candidate, timeout, work
-        self.seen = {}               # input bytes: (expected answer or None, outcome or None)
+        self.seen = {}               # input's digest: (expected answer or None, outcome or None)
         self.candidate_runs = self.solution_runs = 0
 
     def judge(self, data):
-        if data not in self.seen:
+        """(solution's answer, the candidate's outcome); (None, None) for an input solution rejects."""
+        key = hashlib.sha256(data).digest()    # the inputs themselves could fill the memory
+        if key not in self.seen:
             self.solution_runs += 1
             expected = self.solvers.right_answer(data)
             outcome = None
             if expected is not None:       # only a valid input counts
                 self.candidate_runs += 1
                 outcome = candidates.run(self.candidate, data, expected, self.timeout, self.work)
-            self.seen[data] = expected, outcome
-        return self.seen[data]
+            self.seen[key] = expected, outcome
+        return self.seen[key]
 
     def fails_as(self, verdict, progress):
         def fails(task):
