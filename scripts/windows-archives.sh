@@ -3,22 +3,26 @@
 #   scripts/windows-archives.sh [--win32-build DIR] [--win64-build DIR] OUTDIR
 # writes OUTDIR/tambril-solvers-VERSION-win32.zip and -win64.zip and prints
 # their paths, one a line, on standard output. Each holds one folder,
-# tambril-solvers-VERSION-winNN/, with solution.exe and tambril.exe of that
-# form, their manual pages rendered as plain text (solution.txt, tambril.txt),
-# README.txt on how to run them, and LICENSE.txt; every text file has CR LF
-# line ends, so Notepad shows it as it should.
+# tambril-solvers-VERSION-winNN/, with the programs of that form
+# (solution.exe, tambril.exe, tambril-explain.exe and tambril-gen.exe), their
+# manual pages rendered as plain text (solution.txt, tambril.txt,
+# tambril-explain.txt, tambril-gen.txt), README.txt on how to run them, and
+# LICENSE.txt; every text file has CR LF line ends, so Notepad shows it as it
+# should.
 #
 # The programs come from the cross builds in build-win32 and build-win64 (the
 # directories of the presets win32 and win64, which scripts/windows.sh
 # builds), or from the directories named by the options or by WIN32_BUILD_DIR
 # and WIN64_BUILD_DIR. A directory that is not configured yet is configured
-# with the matching toolchain file; solution and tambril are then brought up
-# to date in it (nothing to do when the build is current).
+# with the matching toolchain file; the four programs are then brought up to
+# date in it (nothing to do when the build is current).
 #
 # VERSION is the Debian package's, read from the first line of
 # debian/changelog. The archives are reproducible: fixed file order, file
 # times set to the changelog entry's date (SOURCE_DATE_EPOCH when set), fixed
-# permissions, no extra zip attributes. Installs zip, groff-base and the cross
+# permissions, no extra zip attributes; with programs that are the same bytes
+# (the builds link no time stamp), two runs give the same zip bytes, which
+# scripts/windows.sh checks. Installs zip, groff-base and the cross
 # compilers when missing (scripts/install-deps.sh).
 set -euo pipefail
 caller=$(pwd)
@@ -66,6 +70,10 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   }
 fi
 
+# Each program and the folder of the build that makes it.
+programs=(solution tambril tambril-explain tambril-gen)
+declare -A folder_of=([solution]=solution [tambril]=tambril [tambril-explain]=explain [tambril-gen]=gen)
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/tambril-archives.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -74,10 +82,10 @@ to_crlf() { sed -i 's/$/\r/' "$@"; }
 
 # The manuals as a terminal would show them, but in plain ASCII: no SGR
 # colours, no overstrike bold or underline (-P-cbou), no hyphenation (-rHY=0).
-for page in solution tambril; do
+for page in "${programs[@]}"; do
   groff -man -Tascii -P-cbou -rHY=0 -ww "man/$page.1" >"$work/$page.txt"
 done
-to_crlf "$work/solution.txt" "$work/tambril.txt"
+for page in "${programs[@]}"; do to_crlf "$work/$page.txt"; done
 cp LICENSE "$work/LICENSE.txt"
 to_crlf "$work/LICENSE.txt"
 
@@ -85,7 +93,8 @@ mkdir -p "$output"
 
 # make_archive BITS TRIPLE TOOLCHAIN BUILD_DIR
 make_archive() {
-  local bits=$1 triple=$2 toolchain=$3 build=$4 format
+  local bits=$1 triple=$2 toolchain=$3 build=$4 format exe program
+  local members=()
   local name=tambril-solvers-$version-win$bits
   local folder=$work/$name
   if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -93,21 +102,23 @@ make_archive() {
     cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/$toolchain" \
       -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi
-  cmake --build "$build" --target solution tambril -j "$(nproc)" >/dev/null
+  cmake --build "$build" --target "${programs[@]}" -j "$(nproc)" >/dev/null
 
   mkdir "$folder"
-  for program in solution tambril; do
+  for program in "${programs[@]}"; do
+    exe=$build/${folder_of[$program]}/$program.exe
     # A build directory of the other form would pass unnoticed until a
     # Windows user ran it.
-    format=$("$triple-objdump" -f "$build/$program/$program.exe" 2>&1 | sed -n 's/.*file format //p' || true)
+    format=$("$triple-objdump" -f "$exe" 2>&1 | sed -n 's/.*file format //p' || true)
     case $bits:$format in
       32:pei-i386|64:pei-x86-64) ;;
-      *) echo "windows-archives: $build/$program/$program.exe is not a win$bits program" \
+      *) echo "windows-archives: $exe is not a win$bits program" \
            "($triple-objdump: ${format:-missing or not recognized})" >&2
          exit 1 ;;
     esac
-    cp "$build/$program/$program.exe" "$folder/"
+    cp "$exe" "$folder/"
     cp "$work/$program.txt" "$folder/"
+    members+=("$name/$program.exe" "$name/$program.txt")
   done
   sed -e "s/@VERSION@/$version/g" -e "s/@BITS@/$bits/g" packaging/windows/README.txt.in >"$folder/README.txt"
   to_crlf "$folder/README.txt"
@@ -118,8 +129,7 @@ make_archive() {
   touch -h -d "@$SOURCE_DATE_EPOCH" "$folder" "$folder"/*
   # -X: no uid, gid or extra time fields; zip stores local time, so UTC.
   (cd "$work" && TZ=UTC zip -q -X "$work/archives/$name.zip" "$name/" \
-    "$name/README.txt" "$name/LICENSE.txt" \
-    "$name/solution.exe" "$name/solution.txt" "$name/tambril.exe" "$name/tambril.txt")
+    "$name/README.txt" "$name/LICENSE.txt" "${members[@]}")
 }
 
 # Both made before either lands in OUTDIR: a failure leaves OUTDIR as it was.

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The Windows stage: builds solution.exe and tambril.exe as 32-bit and 64-bit
+# The Windows stage: builds every target of the project as 32-bit and 64-bit
 # Windows console programs with mingw-w64 (presets win32 and win64), checks
-# that they import no DLL but the system's, runs the end-to-end tests against
-# both forms under Wine (the 64-bit programs under wine64, the 32-bit ones
-# under Debian's 32-bit wine, wine32:i386), then makes the release archives of
-# both forms and checks that their programs run.
+# that the four programs of the archives (solution, tambril, tambril-explain,
+# tambril-gen) import no DLL but the system's, builds everything once more in
+# fresh directories with the plain toolchain-file line and checks that every
+# program comes out the same bytes, runs the end-to-end tests against both
+# forms under Wine (the 64-bit programs under wine64, the 32-bit ones under
+# Debian's 32-bit wine, wine32:i386), then makes the release archives of both
+# forms twice, from the two builds, checks that the two are the same bytes and
+# that their programs run and write what the Linux build writes.
 #
 # The 32-bit tests run on every machine. A tiny static i686 program decides
 # how: where the kernel runs it, the 32-bit loader runs natively; where the
@@ -71,7 +75,8 @@ install_packages() {
   local what=$1 from
   shift
   from=$(date +%s)
-  if ! bash scripts/install-deps.sh "$@"; then
+  # The test list too: the wine presets build the native end-to-end tests.
+  if ! bash scripts/install-deps.sh --tests "$@"; then
     echo "windows: could not install $what ($*)" >&2
     exit 1
   fi
@@ -162,16 +167,21 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 install_packages "32-bit wine" wine32:i386 wine32-preloader:i386
 
+# The programs that the archives carry, by their place in a build directory.
+shipped=(solution/solution tambril/tambril explain/tambril-explain gen/tambril-gen)
 for form in win64:x86_64 win32:i686; do
   preset=${form%%:*}
   arch=${form##*:}
   build=build-$preset
-  # With testing on (the default), a cross build makes file_holder too, the
-  # helper that the end-to-end tests start beside the programs.
+  # Every target, so that one that does not build for Windows fails here. With
+  # testing on (the default), a cross build makes file_holder too, the helper
+  # that the end-to-end tests start beside the programs.
+  from=$(date +%s)
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" --target solution tambril file_holder -j "$jobs" >/dev/null
-  for program in solution tambril; do
-    exe=$build/$program/$program.exe
+  cmake --build --preset "$preset" -j "$jobs" >/dev/null
+  echo "windows: every target built for $preset in $(($(date +%s) - from)) s" >&2
+  for program in "${shipped[@]}"; do
+    exe=$build/$program.exe
     # Only Windows' own DLLs: the kernel and the system C run-time.
     imports=$("$arch-w64-mingw32-objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | sort | tr '\n' ' ')
     if [ "$imports" != "KERNEL32.dll msvcrt.dll " ]; then
@@ -180,6 +190,34 @@ for form in win64:x86_64 win32:i686; do
     fi
     echo "windows: $exe, $(stat -c %s "$exe") bytes, imports $imports" >&2
   done
+done
+
+# Reproducible programs: the same commit built again in a fresh directory, as
+# the plain toolchain-file line does it (no preset), must give every program
+# the same bytes as the preset's build. The link puts no time stamp into
+# them (CMakeLists.txt) and the builds embed no path.
+for form in win64:x86_64 win32:i686; do
+  preset=${form%%:*}
+  arch=${form##*:}
+  again=$scratch/again-$preset
+  from=$(date +%s)
+  cmake -S . -B "$again" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" >/dev/null
+  cmake --build "$again" -j "$jobs" >/dev/null
+  compared=0
+  while IFS= read -r exe; do
+    if ! cmp -s "$again/$exe" "build-$preset/$exe"; then
+      echo "windows: $exe differs between two builds of one commit (build-$preset and a fresh one):" \
+        "$(cmp "$again/$exe" "build-$preset/$exe" 2>&1 | head -c 200)" >&2
+      exit 1
+    fi
+    compared=$((compared + 1))
+  done < <(cd "$again" && find . -name '*.exe' -not -path '*/CMakeFiles/*' | sed 's|^\./||' | sort)
+  if [ "$compared" -lt "${#shipped[@]}" ]; then
+    echo "windows: the fresh $preset build made only $compared programs" >&2
+    exit 1
+  fi
+  echo "windows: a fresh $preset build with the toolchain file gave the same bytes for all" \
+    "$compared programs, in $(($(date +%s) - from)) s" >&2
 done
 
 # No debug channels, and no offer to install Mono or Gecko: nothing here needs them.
@@ -228,13 +266,27 @@ timeout32=600
 [ "$run32" != "under qemu-user emulation" ] || timeout32=3600
 run_tests 32 "$wine32" "$run32" "$timeout32"
 
-# The release archives of both forms, kept in build-archives/, checked while
-# the prefix and its server are still up: each unpacked, its programs run
-# under their loader, and the checker shown to refuse broken copies of it.
+# The release archives of both forms, kept in build-archives/, and made once
+# more from the fresh builds: the two must be the same bytes. Then checked
+# while the prefix and its server are still up: each unpacked, its programs
+# run under their loader and compared with the Linux build's (build-wine64 is
+# a native build of every target), and the checker shown to refuse broken
+# copies of it.
+cmake --build build-wine64 --target tambril-explain tambril-gen -j "$jobs" >/dev/null
 archives=$(bash scripts/windows-archives.sh build-archives)
+bash scripts/windows-archives.sh --win32-build "$scratch/again-win32" --win64-build "$scratch/again-win64" \
+  "$scratch/archives-again" >/dev/null
+for zip in $archives; do
+  if ! cmp -s "$zip" "$scratch/archives-again/$(basename "$zip")"; then
+    echo "windows: $zip differs from the one made from the second build" >&2
+    exit 1
+  fi
+done
+echo "windows: two makings of the archives gave the same bytes:" \
+  "$(for zip in $archives; do echo "$(basename "$zip") $(sha256sum <"$zip" | head -c 16)"; done | paste -sd ' ')" >&2
 for form in win32:"$wine32" win64:"$wine64"; do
   zip=$(grep -- "-${form%%:*}\.zip\$" <<<"$archives")
-  bash tests/windows/check_archive.sh "$zip" "${form#*:}"
-  bash tests/windows/check_archive_test.sh "$zip" "${form#*:}"
+  bash tests/windows/check_archive.sh "$zip" "${form#*:}" build-wine64
+  bash tests/windows/check_archive_test.sh "$zip" "${form#*:}" build-wine64
   echo "windows: $zip checked under ${form#*:}" >&2
 done

@@ -1,28 +1,29 @@
 #!/usr/bin/env bash
 # Shows that tests/windows/check_archive.sh tells a broken archive from a good
 # one:
-#   tests/windows/check_archive_test.sh ZIP LOADER
-# ZIP and LOADER as for check_archive.sh (a booted WINEPREFIX included). The
+#   tests/windows/check_archive_test.sh ZIP LOADER LINUX_BUILD
+# ZIP, LOADER and LINUX_BUILD as for check_archive.sh (a booted WINEPREFIX included). The
 # good archive must pass; then each breakage below is applied to a copy of
 # its contents, zipped again in the same order under the same name, and
 # check_archive.sh must fail it with status 1 and the expected reason.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [ $# -ne 2 ]; then
-  echo "usage: tests/windows/check_archive_test.sh ZIP LOADER" >&2
+if [ $# -ne 3 ]; then
+  echo "usage: tests/windows/check_archive_test.sh ZIP LOADER LINUX_BUILD" >&2
   exit 2
 fi
-zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1") loader=$2
+zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1") loader=$2 linux_build=$(cd "$3" && pwd)
 name=$(basename "$zip" .zip)
 work=$(mktemp -d "${TMPDIR:-/tmp}/check-archive-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-bash "$here/check_archive.sh" "$zip" "$loader" 2>"$work/good.log" || {
+bash "$here/check_archive.sh" "$zip" "$loader" "$linux_build" 2>"$work/good.log" || {
   cat "$work/good.log" >&2
   echo "check_archive_test: the good archive $zip fails" >&2
   exit 1
 }
-entries=(README.txt LICENSE.txt solution.exe solution.txt tambril.exe tambril.txt)
+entries=(README.txt LICENSE.txt solution.exe solution.txt tambril.exe tambril.txt
+  tambril-explain.exe tambril-explain.txt tambril-gen.exe tambril-gen.txt)
 
 failures=0
 checked=0
@@ -38,7 +39,7 @@ refused() {
     [ ! -e "$dir/$name/$file" ] || members+=("$name/$file")
   done
   (cd "$dir" && zip -q -X "broken/$name.zip" "${members[@]}")
-  bash "$here/check_archive.sh" "$dir/broken/$name.zip" "$loader" 2>"$dir.log" || status=$?
+  bash "$here/check_archive.sh" "$dir/broken/$name.zip" "$loader" "$linux_build" 2>"$dir.log" || status=$?
   checked=$((checked + 1))
   verdict=$(grep -m 1 'FAIL: ' "$dir.log" || true)
   if [ "$status" -eq 1 ] && grep -qF "$reason" "$dir.log"; then
@@ -51,15 +52,19 @@ refused() {
 }
 
 refused "a manual missing" "differ from the expected" 'rm tambril.txt'
+refused "the generator missing" "differ from the expected" 'rm tambril-gen.exe'
 refused "a file too many" "differ from the expected" 'echo x >notes.txt'
 refused "the programs swapped" "solution.exe under" \
   'mv solution.exe x && mv tambril.exe solution.exe && mv x tambril.exe'
 refused "a program cut short" "tambril.exe under" 'truncate -s 20000 tambril.exe'
+refused "the explainer in the generator's place" "tambril-gen.exe m_max n=2000 under" 'cp tambril-explain.exe tambril-gen.exe'
+refused "the generator in the explainer's place" "tambril-explain.exe tambril.dat under" 'cp tambril-gen.exe tambril-explain.exe'
 # The PE header's machine field set to 0x01c4 (ARM Thumb-2).
 refused "a program for another machine" "not a win" \
   'printf "\xc4\x01" | dd of=solution.exe bs=1 seek=$(($(od -An -t u4 -j 60 -N 4 solution.exe) + 4)) conv=notrunc status=none'
 refused "a readme line with LF alone" "line not ended by CR LF" "sed -i '3s/\r\$//' README.txt"
 refused "a manual with overstrike bold" "neither printable ASCII" "printf 'N\\bNAME\\r\\n' >>solution.txt"
+refused "the explainer's manual in the generator's place" "not the manual of tambril-gen" 'cp tambril-explain.txt tambril-gen.txt'
 refused "a licence that is not the project's" "not the project's LICENSE" "sed -i 's/MIT License/BSD License/' LICENSE.txt"
 
 if [ "$failures" -ne 0 ]; then
