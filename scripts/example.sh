@@ -4,8 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Only what building and running the programs needs; scripts/test.sh installs
+# what the tests need besides. So a build directory made here leaves the tests
+# out (they need GoogleTest); one that exists already is kept as it is.
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+testing=()
+[ -f build/CMakeCache.txt ] || testing=(-DBUILD_TESTING=OFF)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${testing[@]}" >/dev/null
 cmake --build build --target solution tambril tambril-explain -j "$(nproc)" >/dev/null
 
 work=$(mktemp -d)

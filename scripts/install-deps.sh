@@ -1,13 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing,
-# plus any named on the command line. Does nothing when all are present;
-# needs root to install.
+# Installs the Debian packages that are missing, and does nothing when all
+# are present; needs root to install.
+#   scripts/install-deps.sh [--tests] [PACKAGE...]
+# Always what building and running the programs needs (the build list below);
+# with --tests also what only the tests need (the test list), which
+# scripts/test.sh asks for; plus any PACKAGE named.
 set -euo pipefail
 
-# python3 and time: tools/check-tests (time measures the peak memory) and its test.
-# chromium, tesseract-ocr and fonts-dejavu-core: the test of its HTML page draws
-# the page and reads the picture back.
-packages=(g++ cmake make libgtest-dev python3 time chromium tesseract-ocr fonts-dejavu-core "$@")
+# Building and running the programs.
+build_packages=(
+  g++
+  cmake
+  make
+)
+
+# Only the tests. One package a line, with what needs it.
+test_packages=(
+  libgtest-dev        # the GoogleTest suites
+  python3             # the tests in Python (the setter tools in tools/ need it to run too)
+  time                # tools/check-tests measures the peak memory with it
+  chromium            # the HTML page's test draws the page...
+  tesseract-ocr       # ...and reads the picture back
+  fonts-dejavu-core   # the font the page is drawn in
+)
+
+packages=("${build_packages[@]}")
+if [ "${1:-}" = --tests ]; then
+  packages+=("${test_packages[@]}")
+  shift
+fi
+packages+=("$@")
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

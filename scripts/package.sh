@@ -19,7 +19,8 @@ from=HEAD
 if [ "${1:-}" = --work-tree ]; then from=work-tree; shift; fi
 output=${1:-}
 
-bash scripts/install-deps.sh git dpkg-dev debhelper lintian man-db
+# The test list too: the package build runs the test suite.
+bash scripts/install-deps.sh --tests git dpkg-dev debhelper lintian man-db
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tambril-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
