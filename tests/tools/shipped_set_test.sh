@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the project's own set from plan/tambril.plan and checks it whole:
-# made again it is the same bytes; check-tests --require-all finds its valid
+# each input is what its generator call writes again; check-tests --require-all finds its valid
 # inputs in order and without a gap; with its invalid inputs every one of
 # check-tests' features has an input; and every program in tests/submissions
 # gets the verdict its folder names: the right ones pass, each wrong one is
@@ -17,19 +17,23 @@ plan="$source/plan/tambril.plan"
 submissions="$source/tests/submissions"
 
 "$source/tools/make-set" --build "$build" --jobs 2 "$plan" "$work/set" || fail "make-set failed on the shipped plan"
-"$source/tools/make-set" --build "$build" --jobs 2 "$plan" "$work/again" > /dev/null || fail "make-set failed again"
-diff -r "$work/set" "$work/again" > /dev/null || fail "the shipped set made again differs"
 
 # Every test of the plan is in the set: a valid input with its answer, or an
-# invalid one alone in invalid/.
-names=$(sed 's/#.*//' "$plan" | awk 'NF { print $1 }')
-for name in $names; do
+# invalid one alone in invalid/; either is the bytes its generator call
+# writes when it is run again (the set is remade byte for byte).
+tests=0
+while read -r name arguments; do
+  tests=$((tests + 1))
   if [ -f "$work/set/$name.in" ]; then
+    input="$work/set/$name.in"
     [ -f "$work/set/$name.ans" ] || fail "$name.in has no answer"
   else
-    [ -f "$work/set/invalid/$name.in" ] && [ ! -e "$work/set/invalid/$name.ans" ] || fail "no input for $name"
+    input="$work/set/invalid/$name.in"
+    [ -f "$input" ] && [ ! -e "$work/set/invalid/$name.ans" ] || fail "no input for $name"
   fi
-done
+  # shellcheck disable=SC2086 -- the plan's words are the generator's arguments
+  "$build/gen/tambril-gen" $arguments | cmp -s - "$input" || fail "$name is not what tambril-gen $arguments writes again"
+done < <(sed 's/#.*//' "$plan" | awk 'NF')
 
 # The valid inputs and the submissions, in one run: exit 0 means no problem,
 # no gap of a valid feature and every expectation met.
@@ -75,4 +79,4 @@ for problem in problems:
     print("FAIL:", problem, file=sys.stderr)
 sys.exit(1 if problems else 0)
 PY
-echo "shipped set test passed: $(grep -c . <<< "$names") tests, every feature covered, every submission as expected"
+echo "shipped set test passed: $tests tests, every feature covered, every submission as expected"
