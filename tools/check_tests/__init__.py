@@ -1,6 +1,6 @@
 """check-tests: checks a prepared test set with both solvers (tools/check-tests
-is the entry point). One module per concern, so that each can be read and
-changed alone:
+is the entry point); tools/stress runs on the same package. One module per
+concern, so that each can be read and changed alone:
 
   cli          options, usage errors, the order of the whole run
   inputs       finding the inputs and their expected-answer files
@@ -22,4 +22,8 @@ changed alone:
   candidate_page  the verdict matrix on the page
   names        file names as they can be printed and stored
   errors       the two ways a run stops early
+  programs     where the programs are: a build directory, or the installed ones
+  stress       tools/stress: random inputs until something fails; --candidate
+  task_graph   a task as marks and edges, its removals and its file layout
+  shrink       the smallest failing task that removals reach
 """

@@ -337,7 +337,7 @@ def main(argv):
             work = tempfile.mkdtemp(prefix="stress.", dir=os.environ.get("TMPDIR") or None)
             candidate = None
             if options["candidate"]:
-                candidate = candidates.prepare(options["candidate"], options["candidate"], None, work)
+                candidate = candidates.prepare(options["candidate"], shown(options["candidate"]), None, work)
                 if candidate.command is None:
                     raise Usage(f"{shown(options['candidate'])} does not compile:\n{candidate.build_error.rstrip()}")
         except Usage as reason:
@@ -350,6 +350,9 @@ def main(argv):
             return stress_candidate(options, solvers, candidate, work)
         except RuntimeError as problem:
             sys.stderr.write(f"\n{PROG}: {problem}\n")
+            return 1
+        except OSError as error:       # the failing input cannot be kept in the current folder
+            sys.stderr.write(f"\n{PROG}: cannot write {shown(error.filename or '.')}: {error.strerror}\n")
             return 1
         finally:
             solvers.close()
