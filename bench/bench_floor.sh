@@ -5,17 +5,21 @@
 # usage: bench/bench_floor.sh [BUILD_DIR]      (default: build)
 #
 # The yardstick and the inputs come from the shared benchmark folder beside
-# the checkout ($SHARED_BENCH, default ../shared/bench): its floor.c, built
-# here with `cc -O2` in a temporary directory (never copied into the
-# project), reads the file in 1 MiB blocks and parses every integer; its
-# gen.py writes the inputs (seed $SEED, default 1). Each program runs in a
-# directory holding its input, alternating with the floor on the same file
-# ($RUNS pairs, default 21, after one untimed run of each). Prints the
-# medians, the median of the pairs' ratios program/floor (wall clock, and
+# the checkout ($SHARED_BENCH, default ../shared/bench) when it is there: its
+# floor.c, built here with `cc -O2` in a temporary directory (never copied
+# into the project), reads the file in 1 MiB blocks and parses every integer;
+# its gen.py writes the inputs maxrand and wrapworst (seed $SEED, default 1).
+# Where that folder is missing (a fresh clone, say), the project's own take
+# their places: plain_floor, the same loop, and the inputs of the same shapes
+# from gen_largest_valid (largest_valid) and gen_long_spread (long_spread).
+# The first line says which yardstick the figures are against. Each program
+# runs in a directory holding its input, alternating with the floor on the
+# same file ($RUNS pairs, default 21, after one untimed run of each). Prints
+# the medians, the median of the pairs' ratios program/floor (wall clock, and
 # processor time), and the program's peak resident memory, against the
 # targets: ratio at most 1.2, peak under 6 MiB for solution and under 2 MiB
 # for tambril. Builds nothing in the project: BUILD_DIR must hold a Release
-# build with solution, tambril and measure.
+# build with solution, tambril and the benchmark programs.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,19 +35,32 @@ for need in "$build/solution/solution" "$build/tambril/tambril" "$measure"; do
     exit 1
   fi
 done
-for need in "$shared/floor.c" "$shared/gen.py"; do
-  if [ ! -f "$need" ]; then
-    echo "bench_floor: $need is missing; set SHARED_BENCH to the shared benchmark folder" >&2
-    exit 1
-  fi
-done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cc -O2 -o "$work/floor" "$shared/floor.c"
-mkdir "$work/maxrand" "$work/wrapworst"
-python3 "$shared/gen.py" maxrand --seed "$seed" -o "$work/maxrand/tambril.dat"
-python3 "$shared/gen.py" wrapworst --seed "$seed" -o "$work/wrapworst/TAMBRIL.DAT"
+if [ -f "$shared/floor.c" ] && [ -f "$shared/gen.py" ]; then
+  shared=$(cd "$shared" && pwd)
+  solution_input=maxrand tambril_input=wrapworst
+  echo "yardstick: the shared floor, $shared/floor.c (cc -O2), on inputs from $shared/gen.py"
+  cc -O2 -o "$work/floor" "$shared/floor.c"
+  mkdir "$work/$solution_input" "$work/$tambril_input"
+  python3 "$shared/gen.py" maxrand --seed "$seed" -o "$work/$solution_input/tambril.dat"
+  python3 "$shared/gen.py" wrapworst --seed "$seed" -o "$work/$tambril_input/TAMBRIL.DAT"
+else
+  solution_input=largest_valid tambril_input=long_spread
+  for need in plain_floor gen_largest_valid gen_long_spread; do
+    if [ ! -x "$build/bench/$need" ]; then
+      echo "bench_floor: $build/bench/$need is missing; build it first" >&2
+      exit 1
+    fi
+  done
+  echo "yardstick: the project's own floor, bench/plain_floor, on inputs from bench/gen_largest_valid" \
+    "and bench/gen_long_spread ($shared holds no floor.c and gen.py; SHARED_BENCH names the shared folder)"
+  cp "$build/bench/plain_floor" "$work/floor"
+  mkdir "$work/$solution_input" "$work/$tambril_input"
+  "$build/bench/gen_largest_valid" "$seed" >"$work/$solution_input/tambril.dat"
+  "$build/bench/gen_long_spread" "$seed" >"$work/$tambril_input/TAMBRIL.DAT"
+fi
 
 # One program on one input: its answer, then the paired figures.
 compare() {
@@ -67,5 +84,5 @@ compare() {
 }
 
 echo "seed $seed; $runs pairs each, after one untimed run of each"
-compare "$build/solution/solution" maxrand tambril.dat tambril.sol 6
-compare "$build/tambril/tambril" wrapworst TAMBRIL.DAT TAMBRIL.SOL 2
+compare "$build/solution/solution" "$solution_input" tambril.dat tambril.sol 6
+compare "$build/tambril/tambril" "$tambril_input" TAMBRIL.DAT TAMBRIL.SOL 2
