@@ -83,7 +83,7 @@ def row_names(judged):
 def matrix(judged, text):
     files, names, folder = row_names(judged)
     if not files:
-        return '<p class="none">No valid inputs, so no candidate runs.</p>'
+        return '<p class="none">No candidate runs: no valid input, or no candidate that could be built.</p>'
     head = ['<tr><th></th>']
     head += [f'<th class="candidate" title="{text(c.get("label"))}"><span>{text(c.get("label"))}</span></th>'
              for c in judged]
