@@ -61,6 +61,18 @@ run 0 --build "$build" smaller.plan set
 cmp -s set/pair.ans again/pair.ans || fail "pair.ans changed when made again in place"
 [ -z "$(find . -maxdepth 1 -name '.set.*')" ] || fail "left behind: $(find . -maxdepth 1 -name '.set.*')"
 
+# Without --build and with no build/ where it runs, the installed programs
+# on PATH make the set; a set without invalid inputs has no invalid/.
+mkdir -p installed/bin elsewhere
+ln -s "$build/gen/tambril-gen" installed/bin/tambril-gen
+ln -s "$build/solution/solution" installed/bin/solution
+grep -E '^(pair|no-edge) ' small.plan > valid.plan
+(cd elsewhere && PATH="$work/installed/bin:$PATH" "$make_set" ../valid.plan ../from-path > ../out 2> ../err) ||
+  fail "make-set with the installed programs: $(cat out err)"
+says out "made 2 tests in ../from-path: 2 valid with answers, none invalid"
+[ ! -e from-path/invalid ] || fail "an invalid/ folder without invalid inputs"
+cmp -s from-path/pair.ans set/pair.ans || fail "the installed programs made another pair.ans"
+
 # Bad plan lines are refused with their line numbers, all of them, before
 # anything is written.
 cat > bad.plan <<'PLAN'

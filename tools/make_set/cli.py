@@ -7,7 +7,7 @@ import re
 import sys
 
 from .errors import Failure, Usage
-from .folder import INVALID, check_target, write_set
+from .folder import INVALID, Staging, check_target
 from .making import generator_kinds, make
 from .plan import check_kinds, read_plan
 from .programs import DEFAULT_BUILD, find_programs
@@ -91,16 +91,17 @@ def read_plan_file(path):
     return read_plan(path, text)
 
 
-def make_all(plan_path, tests, programs, jobs):
-    """Every test made, in the plan's order; every refusal and failure is
-    reported, and the run stops with the worst of them."""
-    made, refusals, failures = [], [], []
+def make_all(plan_path, tests, programs, jobs, staging):
+    """Every test made into the staging folder; every refusal and failure is
+    reported, and the run stops with the worst of them. The number of valid
+    tests."""
+    valid, refusals, failures = 0, [], []
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = [pool.submit(make, plan_path, test, programs) for test in tests]
+        futures = [pool.submit(make, plan_path, test, programs, staging) for test in tests]
         try:
             for future in futures:
                 try:
-                    made.append(future.result())
+                    valid += future.result()
                 except Usage as reason:
                     refusals.append(str(reason))
                 except Failure as reason:
@@ -112,15 +113,12 @@ def make_all(plan_path, tests, programs, jobs):
         raise Usage("\n".join(refusals + failures))
     if failures:
         raise Failure("\n".join(failures))
-    return made
+    return valid
 
 
-def report(outdir, made):
-    valid = sum(1 for item in made if item.answer is not None)
-    invalid = len(made) - valid
-    where = os.path.join(outdir, INVALID, "")
-    print(f"{PROG}: made {len(made)} tests in {outdir}: {valid} valid with answers, "
-          f"{invalid} invalid in {where}")
+def report(outdir, tests, valid):
+    invalid = f"{tests - valid} invalid in {os.path.join(outdir, INVALID, '')}" if tests > valid else "none invalid"
+    print(f"{PROG}: made {tests} tests in {outdir}: {valid} valid with answers, {invalid}")
 
 
 def main(argv):
@@ -132,8 +130,12 @@ def main(argv):
         check_target(outdir)
         programs = find_programs(options["build"], options["build_given"])
         check_kinds(plan_path, tests, generator_kinds(programs["tambril-gen"]))
-        made = make_all(plan_path, tests, programs, options["jobs"])
-        write_set(outdir, made)
+        staging = Staging(outdir)
+        try:
+            valid = make_all(plan_path, tests, programs, options["jobs"], staging)
+            staging.finish()
+        finally:
+            staging.remove()
     except Usage as reason:
         for line in str(reason).splitlines():
             sys.stderr.write(f"{PROG}: {line}\n")
@@ -144,5 +146,5 @@ def main(argv):
         return 1
     except KeyboardInterrupt:
         return 130
-    report(outdir, made)
+    report(outdir, len(tests), valid)
     return 0

@@ -1,5 +1,6 @@
-"""The set's folder. It is made aside, in a new folder beside OUTDIR, and put
-in place whole once every test is made, so a failed or stopped run leaves
+"""The set's folder. It is made aside, in a new folder beside OUTDIR that each
+test is written into as soon as it is made, and put in place whole once
+every test is made, so a failed or stopped run leaves
 OUTDIR as it was. Only a new or empty folder, or a set that make-set made
 before (it holds the mark file), is replaced."""
 
@@ -41,30 +42,45 @@ def folder_mode():
     return 0o777 & ~umask
 
 
-def write_set(outdir, made):
-    """Writes every test into a new folder beside OUTDIR, then puts it in place."""
-    parent, base = os.path.split(os.path.abspath(outdir))
-    try:
-        staging = tempfile.mkdtemp(prefix=f".{base}.making-", dir=parent)
-    except OSError as error:
-        raise Failure(f"cannot make a folder in {parent}: {error.strerror}")
-    try:
-        if any(item.answer is None for item in made):
-            os.mkdir(os.path.join(staging, INVALID))
-        for item in made:
-            if item.answer is None:
-                write(os.path.join(staging, INVALID, item.test.name + ".in"), item.input)
+class Staging:
+    """The new folder beside OUTDIR that the tests are written into as they
+    are made; put in place whole at the end, or removed."""
+
+    def __init__(self, outdir):
+        self.outdir = outdir
+        parent, base = os.path.split(os.path.abspath(outdir))
+        try:
+            self.path = tempfile.mkdtemp(prefix=f".{base}.making-", dir=parent)
+            os.mkdir(os.path.join(self.path, INVALID))
+        except OSError as error:
+            self.remove()
+            raise Failure(f"cannot make a folder in {parent}: {error.strerror}")
+
+    def add(self, name, data, answer):
+        """Writes one test: a valid input with its answer, or an invalid one."""
+        try:
+            if answer is None:
+                write(os.path.join(self.path, INVALID, name + ".in"), data)
             else:
-                write(os.path.join(staging, item.test.name + ".in"), item.input)
-                write(os.path.join(staging, item.test.name + ".ans"), item.answer)
-        write(os.path.join(staging, MARK), MARK_TEXT)
-        os.chmod(staging, folder_mode())
-        put_in_place(staging, outdir)
-    except OSError as error:
-        raise Failure(f"cannot write the set: {error.filename or outdir}: {error.strerror}")
-    finally:
-        if os.path.isdir(staging):
-            shutil.rmtree(staging, ignore_errors=True)
+                write(os.path.join(self.path, name + ".in"), data)
+                write(os.path.join(self.path, name + ".ans"), answer)
+        except OSError as error:
+            raise Failure(f"cannot write {name}.in: {error.strerror}")
+
+    def finish(self):
+        """Puts the set in place of OUTDIR."""
+        try:
+            if not os.listdir(os.path.join(self.path, INVALID)):
+                os.rmdir(os.path.join(self.path, INVALID))
+            write(os.path.join(self.path, MARK), MARK_TEXT)
+            os.chmod(self.path, folder_mode())
+            put_in_place(self.path, self.outdir)
+        except OSError as error:
+            raise Failure(f"cannot put the set in place: {error.filename or self.outdir}: {error.strerror}")
+
+    def remove(self):
+        if getattr(self, "path", None) and os.path.isdir(self.path):
+            shutil.rmtree(self.path, ignore_errors=True)
 
 
 def write(path, data):

@@ -2,7 +2,6 @@
 reader, says whether it is valid; a valid input's answer is what solution
 writes into tambril.sol, byte for byte."""
 
-import collections
 import os
 import re
 import shutil
@@ -12,7 +11,6 @@ import tempfile
 
 from .errors import Failure, Usage
 
-Made = collections.namedtuple("Made", "test input answer")   # answer None: an invalid input
 
 TIME_LIMIT = 120          # seconds for one program run; every run takes far less
 REFUSED = 2               # tambril-gen's exit status for arguments it refuses
@@ -93,6 +91,9 @@ def judge(plan_path, test, data, solution):
         shutil.rmtree(scratch, ignore_errors=True)
 
 
-def make(plan_path, test, programs):
+def make(plan_path, test, programs, staging):
+    """Makes one test into the staging folder; True when it is valid."""
     data = generate(plan_path, test, programs["tambril-gen"])
-    return Made(test, data, judge(plan_path, test, data, programs["solution"]))
+    answer = judge(plan_path, test, data, programs["solution"])
+    staging.add(test.name, data, answer)
+    return answer is not None
