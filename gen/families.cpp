@@ -19,6 +19,7 @@ Shape RandomGraph(Parameters& p, RandomSource& random) {
                                       " edges, a valid file at most 200000)");
   Shape shape{GraphBuilder(n)};
   AddRandomPairs(shape.graph, random, m, Range(1, n));
+  shape.random_order = true;
   return shape;
 }
 

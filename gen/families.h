@@ -17,6 +17,7 @@ namespace gen {
 struct Shape {
   GraphBuilder graph;
   int first = 1;
+  bool random_order = false;  // the edges are random pairs in random order: nothing to shuffle
 };
 
 struct Family {

@@ -6,19 +6,7 @@ namespace gen {
 
 std::int64_t PairsOf(std::int64_t n) { return n < 2 ? 0 : n * (n - 1) / 2; }
 
-GraphBuilder::GraphBuilder(int n) : n_(n), bits_((static_cast<std::size_t>(n + 1) * (n + 1) + 63) / 64, 0) {}
-
-bool GraphBuilder::Has(int x, int y) const {
-  const std::size_t bit = Bit(x, y);
-  return (bits_[bit / 64] >> (bit % 64)) & 1U;
-}
-
-bool GraphBuilder::Add(int x, int y) {
-  if (x == y || Has(x, y)) return false;
-  for (const std::size_t bit : {Bit(x, y), Bit(y, x)}) bits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-  edges_.emplace_back(x, y);
-  return true;
-}
+GraphBuilder::GraphBuilder(int n) : n_(n), bits_(Bit(n, n + 1) / 64 + 1, 0) {}
 
 void AddRandomTree(GraphBuilder& graph, RandomSource& random, const std::vector<int>& vertices) {
   for (std::size_t i = 1; i < vertices.size(); ++i) graph.Add(vertices[random.Below(i)], vertices[i]);
@@ -38,7 +26,13 @@ void AddFromAllPairs(GraphBuilder& graph, RandomSource& random, std::int64_t cou
   for (std::int64_t i = 0; i < count && i < static_cast<std::int64_t>(free.size()); ++i) {
     const std::size_t pick = static_cast<std::size_t>(i) + random.Below(free.size() - static_cast<std::size_t>(i));
     std::swap(free[static_cast<std::size_t>(i)], free[pick]);
-    graph.Add(free[static_cast<std::size_t>(i)].first, free[static_cast<std::size_t>(i)].second);
+    // Listed smaller end first: each pair gets a random direction, as drawn pairs have.
+    const Edge pair = free[static_cast<std::size_t>(i)];
+    if (random.Below(2) == 1) {
+      graph.Add(pair.second, pair.first);
+    } else {
+      graph.Add(pair.first, pair.second);
+    }
   }
 }
 
@@ -46,8 +40,9 @@ void AddFromAllPairs(GraphBuilder& graph, RandomSource& random, std::int64_t cou
 
 void AddRandomPairs(GraphBuilder& graph, RandomSource& random, std::int64_t count, const std::vector<int>& vertices) {
   if (count <= 0) return;
+  graph.Reserve(graph.size() + count);
   const std::int64_t room = PairsOf(static_cast<std::int64_t>(vertices.size()));
-  if (2 * count > room / 2) {  // dense: list the free pairs
+  if (2 * count > room / 2) {  // dense: list the free pairs (DrawnByChance says the same)
     AddFromAllPairs(graph, random, count, [&](auto take) {
       for (std::size_t i = 0; i < vertices.size(); ++i) {
         for (std::size_t j = i + 1; j < vertices.size(); ++j) take(vertices[i], vertices[j]);
@@ -57,13 +52,16 @@ void AddRandomPairs(GraphBuilder& graph, RandomSource& random, std::int64_t coun
   }
   const std::int64_t target = graph.size() + count;
   while (graph.size() < target) {
-    graph.Add(vertices[random.Below(vertices.size())], vertices[random.Below(vertices.size())]);
+    std::uint32_t x = 0, y = 0;
+    random.BelowTwice(static_cast<std::uint32_t>(vertices.size()), &x, &y);
+    graph.Add(vertices[x], vertices[y]);
   }
 }
 
 void AddRandomCrossPairs(GraphBuilder& graph, RandomSource& random, std::int64_t count, const std::vector<int>& left,
                          const std::vector<int>& right) {
   if (count <= 0) return;
+  graph.Reserve(graph.size() + count);
   const std::int64_t room = static_cast<std::int64_t>(left.size()) * static_cast<std::int64_t>(right.size());
   if (2 * count > room / 2) {
     AddFromAllPairs(graph, random, count, [&](auto take) {
@@ -74,7 +72,13 @@ void AddRandomCrossPairs(GraphBuilder& graph, RandomSource& random, std::int64_t
     return;
   }
   const std::int64_t target = graph.size() + count;
-  while (graph.size() < target) graph.Add(left[random.Below(left.size())], right[random.Below(right.size())]);
+  while (graph.size() < target) {
+    // One draw a statement: the order in which a call's arguments are
+    // evaluated differs between compilers.
+    const int x = left[random.Below(left.size())];
+    const int y = right[random.Below(right.size())];
+    graph.Add(x, y);
+  }
 }
 
 std::vector<int> Range(int from, int to) {
@@ -83,24 +87,24 @@ std::vector<int> Range(int from, int to) {
   return vertices;
 }
 
-Task MakeTask(const GraphBuilder& graph, const std::vector<int>& marks, RandomSource& random, bool shuffle) {
+Task MakeTask(GraphBuilder& graph, const std::vector<int>& marks, RandomSource& random, bool shuffle) {
   Task task = EmptyTask(graph.n());
-  std::vector<int> number = Range(0, graph.n());
-  std::vector<Edge> edges = graph.edges();
-  if (shuffle) {
-    std::vector<int> order = Range(1, graph.n());
-    random.Shuffle(order);
-    for (int v = 1; v <= graph.n(); ++v) number[v] = order[v - 1];
-    random.Shuffle(edges);
+  task.edges = graph.TakeEdges();
+  if (!shuffle) {
+    for (int v = 1; v <= graph.n(); ++v) task.marks[v] = marks[v];
+    return task;
   }
+  std::vector<int> number = Range(0, graph.n());
+  std::vector<int> order = Range(1, graph.n());
+  random.Shuffle(order);
+  for (int v = 1; v <= graph.n(); ++v) number[v] = order[v - 1];
+  random.Shuffle(task.edges);
   for (int v = 1; v <= graph.n(); ++v) task.marks[number[v]] = marks[v];
-  task.edges.reserve(edges.size());
-  for (const auto& [x, y] : edges) {
-    if (shuffle && random.Below(2) == 1) {
-      task.edges.emplace_back(number[y], number[x]);
-    } else {
-      task.edges.emplace_back(number[x], number[y]);
-    }
+  for (Edge& edge : task.edges) {
+    const bool turned = random.Below(2) == 1;
+    const auto x = static_cast<std::uint16_t>(number[edge.first]);
+    const auto y = static_cast<std::uint16_t>(number[edge.second]);
+    edge = turned ? Edge{y, x} : Edge{x, y};
   }
   return task;
 }

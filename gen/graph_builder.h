@@ -18,14 +18,38 @@ class GraphBuilder {
   explicit GraphBuilder(int n);
 
   int n() const { return n_; }
-  bool Has(int x, int y) const;
+  bool Has(int x, int y) const { return (bits_[Bit(x, y) / 64] >> (Bit(x, y) % 64)) & 1U; }
+  // Notes the pair x-y without keeping the edge; false when x == y or the
+  // pair is there already.
+  bool Note(int x, int y) {
+    if (x == y) return false;
+    const std::size_t bit = Bit(x, y);
+    std::uint64_t& word = bits_[bit / 64];
+    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    if (word & mask) return false;
+    word |= mask;
+    return true;
+  }
   // Adds the edge x-y unless x == y or the pair is there already.
-  bool Add(int x, int y);
+  bool Add(int x, int y) {
+    if (!Note(x, y)) return false;
+    edges_.emplace_back(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
+    return true;
+  }
   const std::vector<Edge>& edges() const { return edges_; }
+  // The edges, moved out: the builder holds none after this.
+  std::vector<Edge> TakeEdges() { return std::move(edges_); }
+  void Reserve(std::int64_t edges) { edges_.reserve(static_cast<std::size_t>(edges)); }
   std::int64_t size() const { return static_cast<std::int64_t>(edges_.size()); }
 
  private:
-  std::size_t Bit(int x, int y) const { return static_cast<std::size_t>(x) * static_cast<std::size_t>(n_ + 1) + y; }
+  // One bit for each unordered pair: the pairs with larger end h take bits
+  // h(h-1)/2 to h(h-1)/2 + h - 1, by their smaller end.
+  static std::size_t Bit(int x, int y) {
+    const auto low = static_cast<std::size_t>(x < y ? x : y);
+    const auto high = static_cast<std::size_t>(x < y ? y : x);
+    return high * (high - 1) / 2 + low;
+  }
   int n_;
   std::vector<std::uint64_t> bits_;
   std::vector<Edge> edges_;
@@ -44,9 +68,10 @@ void AddRandomCrossPairs(GraphBuilder& graph, RandomSource& random, std::int64_t
 // Vertices from..to in order.
 std::vector<int> Range(int from, int to);
 
-// The task of this graph and these marks (marks[v], v in 1..n). With
-// `shuffle`, the vertices get random numbers, the edges a random order and
-// each edge a random direction; without, they are written as built.
-Task MakeTask(const GraphBuilder& graph, const std::vector<int>& marks, RandomSource& random, bool shuffle);
+// The task of this graph and these marks (marks[v], v in 1..n); it takes the
+// graph's edges. With `shuffle`, the vertices get random numbers, the edges a
+// random order and each edge a random direction; without, they are written
+// as built.
+Task MakeTask(GraphBuilder& graph, const std::vector<int>& marks, RandomSource& random, bool shuffle);
 
 }  // namespace gen

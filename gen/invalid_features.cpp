@@ -3,6 +3,7 @@
 // exactly its rule (solution's first failed check is the one named), or
 // that stops tambril with its error.
 #include <climits>
+#include <utility>
 
 #include "feature_kinds.h"
 #include "graph_builder.h"
@@ -28,7 +29,8 @@ Start ValidStart(Parameters& p, RandomSource& random, std::int64_t least_m = 0, 
   AddRandomPairs(graph, random, m, Range(1, n));
   std::vector<int> marks = NoMarks(n);
   RandomMarks(marks, random, Range(1, n));
-  return {MakeTask(graph, marks, random, true), n, m};
+  // Random pairs are in random order and direction already.
+  return {MakeTask(graph, marks, random, false), n, m};
 }
 
 // value=, a 32-bit number that `breaks` says breaks the rule.
@@ -55,7 +57,7 @@ Task MarksAbove1(Parameters& p, RandomSource& random) {
   const int value = static_cast<int>(p.Number("value", 2, 2, 255, " (tambril loads marks up to 255)"));
   Start start = ValidStart(p, random);
   start.task.marks[RandomVertex(start.task, random)] = value;
-  return start.task;
+  return std::move(start.task);
 }
 
 Task Rule60(Parameters& p, RandomSource& random) {
@@ -63,7 +65,7 @@ Task Rule60(Parameters& p, RandomSource& random) {
   const int value = BadValue(p, 0, [](std::int64_t v, int) { return v < 1 || v > 2000; }, start.n,
                              "outside 1 to 2000");
   start.task.replaced[0] = std::to_string(value);
-  return start.task;
+  return std::move(start.task);
 }
 
 Task Rule62(Parameters& p, RandomSource& random) {
@@ -74,14 +76,14 @@ Task Rule62(Parameters& p, RandomSource& random) {
   } else {
     start.task.replaced[start.task.MarkToken(RandomVertex(start.task, random))] = Malformed();
   }
-  return start.task;
+  return std::move(start.task);
 }
 
 Task Rule63(Parameters& p, RandomSource& random) {
   Start start = ValidStart(p, random);
   const int value = BadValue(p, 2, [](std::int64_t v, int) { return v != 0 && v != 1; }, start.n, "other than 0 and 1");
   start.task.marks[RandomVertex(start.task, random)] = value;
-  return start.task;
+  return std::move(start.task);
 }
 
 Task Rule66(Parameters& p, RandomSource& random) {
@@ -89,7 +91,7 @@ Task Rule66(Parameters& p, RandomSource& random) {
   const int value = BadValue(p, 200001, [](std::int64_t v, int) { return v < 0 || v > 200000; }, start.n,
                              "outside 0 to 200000");
   start.task.replaced[start.task.CountToken()] = std::to_string(value);
-  return start.task;
+  return std::move(start.task);
 }
 
 Task Rule70(Parameters& p, RandomSource& random) {
@@ -97,7 +99,7 @@ Task Rule70(Parameters& p, RandomSource& random) {
   Start start = ValidStart(p, random, 1);
   // The file ends before the last edge, or before its second end.
   start.task.end_token = start.task.EdgeToken(start.task.edges.size() - 1, how == "edge" ? 0 : 1);
-  return start.task;
+  return std::move(start.task);
 }
 
 bool OutsideN(std::int64_t v, int n) { return v < 1 || v > n; }
@@ -105,22 +107,22 @@ bool OutsideN(std::int64_t v, int n) { return v < 1 || v > n; }
 Task Rule71(Parameters& p, RandomSource& random) {
   Start start = ValidStart(p, random, 1);
   const int value = BadValue(p, 0, OutsideN, start.n, "outside 1 to n");
-  start.task.edges[RandomEdge(start.task, random)].first = value;
-  return start.task;
+  start.task.replaced[start.task.EdgeToken(RandomEdge(start.task, random), 0)] = std::to_string(value);
+  return std::move(start.task);
 }
 
 Task Rule72(Parameters& p, RandomSource& random) {
   Start start = ValidStart(p, random, 1);
   const int value = BadValue(p, start.n + 1, OutsideN, start.n, "outside 1 to n");
-  start.task.edges[RandomEdge(start.task, random)].second = value;
-  return start.task;
+  start.task.replaced[start.task.EdgeToken(RandomEdge(start.task, random), 1)] = std::to_string(value);
+  return std::move(start.task);
 }
 
 Task Rule73(Parameters& p, RandomSource& random) {
   Start start = ValidStart(p, random, 1, 2);
   Edge& edge = start.task.edges[RandomEdge(start.task, random)];
   edge.second = edge.first;
-  return start.task;
+  return std::move(start.task);
 }
 
 // The last edge becomes an earlier one written the other way round.
@@ -129,7 +131,7 @@ Task Rule74(Parameters& p, RandomSource& random) {
   std::vector<Edge>& edges = start.task.edges;
   const Edge earlier = edges[random.Below(edges.size() - 1)];
   edges.back() = {earlier.second, earlier.first};
-  return start.task;
+  return std::move(start.task);
 }
 
 Task Rule88(Parameters& p, RandomSource& random) {
@@ -142,7 +144,7 @@ Task Rule88(Parameters& p, RandomSource& random) {
   } else {
     start.task.trailer.assign(1, kCtrlZ);
   }
-  return start.task;
+  return std::move(start.task);
 }
 
 Task Error106(Parameters& p, RandomSource& random) {
@@ -153,7 +155,7 @@ Task Error106(Parameters& p, RandomSource& random) {
   } else {
     start.task.replaced[start.task.EdgeToken(RandomEdge(start.task, random), 1)] = Malformed();
   }
-  return start.task;
+  return std::move(start.task);
 }
 
 Task Error201Load(Parameters& p, RandomSource& random) {
@@ -162,9 +164,9 @@ Task Error201Load(Parameters& p, RandomSource& random) {
   if (where == "mark") {
     start.task.marks[RandomVertex(start.task, random)] = 256;  // above what a byte holds
   } else {
-    start.task.edges[RandomEdge(start.task, random)].first = 2001;  // beyond the matrix
+    start.task.replaced[start.task.EdgeToken(RandomEdge(start.task, random), 0)] = "2001";  // beyond the matrix
   }
-  return start.task;
+  return std::move(start.task);
 }
 
 // 258 marks of 255 make a total above 65535 at tambril's first count.
@@ -173,7 +175,7 @@ Task Error201Sum(Parameters& p, RandomSource& random) {
   std::vector<int> order = Range(1, start.n);
   random.Shuffle(order);
   for (int i = 0; i < 258; ++i) start.task.marks[order[static_cast<std::size_t>(i)]] = 255;
-  return start.task;
+  return std::move(start.task);
 }
 
 }  // namespace

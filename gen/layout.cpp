@@ -1,5 +1,10 @@
 #include "layout.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "block_buffer.h"
+#include "pair_stream.h"
 #include "random_source.h"
 
 namespace gen {
@@ -37,64 +42,130 @@ namespace {
 // Appends the file's bytes; one object per file.
 class Writer {
  public:
-  Writer(const Task& task, Layout layout, std::uint64_t seed)
-      : task_(task), layout_(layout), spaces_(seed ^ 0x5350414345530000ULL), next_(task.replaced.begin()) {
-    out_.reserve(64 + 4 * static_cast<std::size_t>(task.n) + 14 * task.edges.size());
+  Writer(const Task& task, Layout layout, std::uint64_t seed, const Sink& sink)
+      : task_(task), layout_(layout), spaces_(seed ^ 0x5350414345530000ULL), next_(task.replaced.begin()), sink_(sink) {
     eol_ = layout == Layout::kCrLf ? "\r\n" : layout == Layout::kCr ? "\r" : "\n";
   }
 
-  std::string Write() {
-    if (layout_ == Layout::kSpaces) out_ += " \n";
+  bool Write() {
+    // Drawn edges are kept only where they are not written a line at a time.
+    if (task_.stream && !PlainEdges()) {
+      drawn_.reserve(task_.EdgeCount());
+      for (std::size_t e = 0; e < task_.EdgeCount(); ++e) drawn_.push_back(task_.stream->Next());
+      edges_ = &drawn_;
+    }
+    if (layout_ == Layout::kSpaces) out_.Append(" \n");
     const bool one_line = layout_ == Layout::kOneLine;
     if (!Token(task_.n, one_line || layout_ == Layout::kMarksAfterN ? Blank() : Eol())) return Finish();
     for (int v = 1; v <= task_.n; ++v) {
       const bool line_ends = v == task_.n || (layout_ == Layout::kMarksLines && v % 10 == 0);
       if (!Token(task_.marks[v], line_ends && !one_line ? Eol() : Blank())) return Finish();
     }
-    const bool edge_on_m_line = one_line || (layout_ == Layout::kEdgeOnMLine && !task_.edges.empty());
-    if (!Token(static_cast<std::int64_t>(task_.edges.size()), edge_on_m_line ? Blank() : Eol())) return Finish();
-    for (std::size_t e = 0; e < task_.edges.size(); ++e) {
-      const bool last = e + 1 == task_.edges.size();
-      const bool pair_first = layout_ == Layout::kTwoEdgesALine && e % 2 == 0 && !last;
-      if (!Token(task_.edges[e].first, layout_ == Layout::kSplitEdges ? Eol() : Blank())) return Finish();
-      if (!Token(task_.edges[e].second, (one_line && !last) || pair_first ? Blank() : Eol())) return Finish();
+    const std::size_t count = task_.EdgeCount();
+    const bool edge_on_m_line = one_line || (layout_ == Layout::kEdgeOnMLine && count != 0);
+    if (!Token(static_cast<std::int64_t>(count), edge_on_m_line ? Blank() : Eol())) return Finish();
+    if (PlainEdges()) {
+      if (!WritePlainEdges()) return false;
+    } else {
+      const std::vector<Edge>& edges = *edges_;
+      for (std::size_t e = 0; e < edges.size(); ++e) {
+        const bool last = e + 1 == edges.size();
+        const bool pair_first = layout_ == Layout::kTwoEdgesALine && e % 2 == 0 && !last;
+        if (!Token(edges[e].first, layout_ == Layout::kSplitEdges ? Eol() : Blank())) return Finish();
+        if (!Token(edges[e].second, (one_line && !last) || pair_first ? Blank() : Eol())) return Finish();
+      }
     }
     for (std::size_t i = 0; i < task_.extra_line.size(); ++i) {
       Number(task_.extra_line[i]);
-      out_ += i + 1 == task_.extra_line.size() ? Eol() : Blank();
+      out_.Append(i + 1 == task_.extra_line.size() ? Eol() : Blank());
     }
     return Finish();
   }
 
  private:
+  // The edges of the common layouts, where nothing replaces a token and the
+  // file does not end early, are written a line at a time: the largest files
+  // are almost all edges.
+  bool PlainEdges() const {
+    const bool plain_layout = layout_ == Layout::kCanonical || layout_ == Layout::kCrLf || layout_ == Layout::kCr ||
+                              layout_ == Layout::kMarksLines || layout_ == Layout::kMarksAfterN ||
+                              layout_ == Layout::kCtrlZ;
+    return plain_layout && next_ == task_.replaced.end() && task_.end_token == SIZE_MAX;
+  }
+
+  bool WritePlainEdges() {
+    // Every end of a valid edge is a vertex number, 1 to n: their texts are
+    // made once and copied eight bytes at a time.
+    struct Text {
+      char bytes[8];
+      std::size_t length;
+    };
+    std::vector<Text> texts(static_cast<std::size_t>(task_.n) + 1);
+    for (std::size_t v = 0; v < texts.size(); ++v) {
+      texts[v].length = static_cast<std::size_t>(Digits(texts[v].bytes, static_cast<std::int64_t>(v), ' ') - texts[v].bytes);
+    }
+    auto put = [&](char* at, int v) {
+      if (v < 0 || v > task_.n) return Digits(at, v, ' ');
+      std::memcpy(at, texts[static_cast<std::size_t>(v)].bytes, sizeof(Text::bytes));
+      return at + texts[static_cast<std::size_t>(v)].length;
+    };
+    // A batch of lines at a time between the checks for a full block.
+    constexpr std::size_t kBatch = 256;
+    constexpr std::size_t kLongestLine = 2 * sizeof(Text::bytes) + 2;
+    const std::size_t count = task_.EdgeCount();
+    for (std::size_t e = 0; e < count;) {
+      if (!Pass()) return false;
+      char* end = out_.Room(kBatch * kLongestLine);
+      for (const std::size_t batch_end = std::min(count, e + kBatch); e < batch_end; ++e) {
+        const auto [x, y] = task_.stream ? task_.stream->Next() : task_.edges[e];
+        end = put(put(end, x), y);
+        end[-1] = eol_[0];  // in place of the blank after y
+        if (eol_.size() == 2) *end++ = eol_[1];
+      }
+      out_.Commit(end);
+    }
+    index_ += 2 * count;
+    return true;
+  }
+
+  // Writes the decimal digits of `value` and then `after` at `at`; returns
+  // the place after them.
+  static char* Digits(char* at, std::int64_t value, char after) {
+    std::uint64_t magnitude = static_cast<std::uint64_t>(value);
+    if (value < 0) {
+      *at++ = '-';
+      magnitude = 0 - magnitude;
+    }
+    int length = 1;
+    for (std::uint64_t rest = magnitude; rest >= 10; rest /= 10) ++length;
+    char* digit = at + length;
+    do {
+      *--digit = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    at += length;
+    *at++ = after;
+    return at;
+  }
+
   // Writes the next token and what follows it; false once the file ends early.
   bool Token(std::int64_t value, std::string_view after) {
-    if (index_ >= task_.end_token) return false;
+    if (index_ >= task_.end_token || !Pass()) return false;
     if (next_ != task_.replaced.end() && next_->first == index_) {
-      out_ += next_->second;
+      out_.Append(next_->second);
       ++next_;
     } else {
-      if (layout_ == Layout::kZeros) out_ += "00";
-      if (layout_ == Layout::kPlus) out_ += '+';
+      if (layout_ == Layout::kZeros) out_.Append("00");
+      if (layout_ == Layout::kPlus) out_.Append('+');
       Number(value);
     }
-    out_ += after;
+    out_.Append(after);
     ++index_;
     return true;
   }
 
   void Number(std::int64_t value) {
-    if (value < 0) {
-      out_ += '-';
-      value = -value;
-    }
-    char digits[24];
-    int count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value != 0);
-    while (count > 0) out_ += digits[--count];
+    out_.Commit(Digits(out_.Room(24), value, ' ') - 1);
   }
 
   std::string_view Blank() {
@@ -109,29 +180,47 @@ class Writer {
     return kEnds[spaces_.Below(5)];
   }
 
-  std::string Finish() {
+  // Hands a full block that ends a line to the sink (so that a file cut short
+  // can still end its last line); false once the sink has failed.
+  bool Pass() {
+    if (out_.size() >= kBlock && !failed_ && (out_.back() == '\n' || out_.back() == '\r')) {
+      failed_ = !sink_(out_.view());
+      out_.clear();
+    }
+    return !failed_;
+  }
+
+  bool Finish() {
+    if (failed_) return false;
     // A file cut short still ends its last line.
     if (!out_.empty() && out_.back() != '\n' && out_.back() != '\r') {
       while (!out_.empty() && (out_.back() == ' ' || out_.back() == '\t')) out_.pop_back();
-      out_ += eol_;
+      out_.Append(eol_);
     }
-    if (layout_ == Layout::kSpaces) out_ += "\t\n";
-    if (layout_ == Layout::kCtrlZ) out_ += '\x1a';
-    out_ += task_.trailer;
-    return std::move(out_);
+    if (layout_ == Layout::kSpaces) out_.Append("\t\n");
+    if (layout_ == Layout::kCtrlZ) out_.Append('\x1a');
+    out_.Append(task_.trailer);
+    return sink_(out_.view());
   }
 
   const Task& task_;
+  const std::vector<Edge>* edges_ = &task_.edges;
+  std::vector<Edge> drawn_;
   Layout layout_;
   RandomSource spaces_;
   std::map<std::size_t, std::string>::const_iterator next_;
   std::string_view eol_;
+  static constexpr std::size_t kBlock = 64 * 1024;
+  const Sink& sink_;
+  bool failed_ = false;
   std::size_t index_ = 0;
-  std::string out_;
+  BlockBuffer out_{kBlock + 16 * 1024};
 };
 
 }  // namespace
 
-std::string WriteTask(const Task& task, Layout layout, std::uint64_t seed) { return Writer(task, layout, seed).Write(); }
+bool WriteTask(const Task& task, Layout layout, std::uint64_t seed, const Sink& sink) {
+  return Writer(task, layout, seed, sink).Write();
+}
 
 }  // namespace gen

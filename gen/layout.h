@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "task.h"
@@ -40,8 +42,13 @@ const std::vector<LayoutName>& Layouts();
 std::vector<std::string> LayoutNames(bool same_reading_only);
 Layout LayoutNamed(const std::string& name);
 
-// The file's bytes. `seed` drives the choice of extra white space alone, so
-// the graph does not depend on the layout.
-std::string WriteTask(const Task& task, Layout layout, std::uint64_t seed);
+// Takes the file's bytes a block at a time; false when they could not be written.
+using Sink = std::function<bool(std::string_view)>;
+
+// Hands the file's bytes to `sink` in blocks of a few hundred KiB, so that
+// the largest file is never held whole; false as soon as the sink fails.
+// `seed` drives the choice of extra white space alone, so the graph does not
+// depend on the layout.
+bool WriteTask(const Task& task, Layout layout, std::uint64_t seed, const Sink& sink);
 
 }  // namespace gen

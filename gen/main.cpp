@@ -17,7 +17,9 @@ constexpr int kWritten = 0;
 constexpr int kWriteFailed = 1;
 constexpr int kRefused = 2;
 
-std::string Generate(const std::string& kind_name, const std::vector<std::string>& arguments) {
+// Refuses what cannot make a file before anything is written; then writes
+// it. A failed write is left in `out`.
+void Generate(const std::string& kind_name, const std::vector<std::string>& arguments, gen::StandardOutput& out) {
   const gen::Kind* kind = gen::KindNamed(kind_name);
   if (kind == nullptr) gen::Refuse("unknown kind '" + kind_name + "' (tambril-gen --list shows the kinds)");
   gen::Parameters p(kind_name, arguments);
@@ -30,21 +32,21 @@ std::string Generate(const std::string& kind_name, const std::vector<std::string
   gen::RandomSource random(seed);
   gen::Task task;
   if (kind->shape != nullptr) {
-    const gen::Shape shape = kind->shape(p, random);
+    gen::Shape shape = kind->shape(p, random);
     const std::vector<int> marks = gen::ChooseMarks(p, shape, random);
-    const bool shuffle = p.Word("shuffle", "yes", {"yes", "no"}) == "yes";
+    const bool shuffle = p.Word("shuffle", "yes", {"yes", "no"}) == "yes" && !shape.random_order;
     task = gen::MakeTask(shape.graph, marks, random, shuffle);
   } else {
     task = kind->build(p, random);
   }
   p.RefuseUnasked();
-  return gen::WriteTask(task, layout, seed);
+  gen::WriteTask(task, layout, seed, [&out](std::string_view block) { return out.Write(block); });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  gen::PrepareStandardOutput();
+  gen::StandardOutput out;
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::string bytes;
   if (arguments.size() == 1 && arguments[0] == "--help") {
@@ -62,15 +64,14 @@ int main(int argc, char** argv) {
       if (arguments[0].size() > 1 && arguments[0][0] == '-') {
         gen::Refuse("unknown option " + arguments[0] + " (usage: tambril-gen KIND [NAME=VALUE ...]; see --help)");
       }
-      bytes = Generate(arguments[0], std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+      Generate(arguments[0], std::vector<std::string>(arguments.begin() + 1, arguments.end()), out);
     } catch (const gen::Refusal& refusal) {
       std::fprintf(stderr, "tambril-gen: %s\n", refusal.reason.c_str());
       return kRefused;
     }
   }
-  std::string reason;
-  if (!gen::WriteStandardOutput(bytes, &reason)) {
-    std::fprintf(stderr, "tambril-gen: cannot write the output: %s\n", reason.c_str());
+  if (!out.Write(bytes) || !out.Flush()) {
+    std::fprintf(stderr, "tambril-gen: cannot write the output: %s\n", out.reason().c_str());
     return kWriteFailed;
   }
   return kWritten;

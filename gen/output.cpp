@@ -12,7 +12,7 @@
 
 namespace gen {
 
-void PrepareStandardOutput() {
+StandardOutput::StandardOutput() {
 #ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
 #endif
@@ -21,13 +21,23 @@ void PrepareStandardOutput() {
 #endif
 }
 
-bool WriteStandardOutput(const std::string& bytes, std::string* reason) {
-  errno = 0;
-  const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  const bool flushed = std::fflush(stdout) == 0;
-  if (written == bytes.size() && flushed && !std::ferror(stdout)) return true;
-  *reason = errno != 0 ? std::strerror(errno) : "the write failed";
+bool StandardOutput::Failed() {
+  if (reason_.empty()) reason_ = errno != 0 ? std::strerror(errno) : "the write failed";
   return false;
+}
+
+bool StandardOutput::Write(std::string_view bytes) {
+  if (!reason_.empty()) return false;
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) return Failed();
+  return true;
+}
+
+bool StandardOutput::Flush() {
+  if (!reason_.empty()) return false;
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Failed();
+  return true;
 }
 
 }  // namespace gen

@@ -1,16 +1,27 @@
-// Writing the file to standard output in one large write, as bytes: the same
-// on Windows, where standard output is put in binary mode first.
+// Writing the file to standard output in large blocks, as bytes: the same on
+// Windows, where standard output is put in binary mode first.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace gen {
 
-// Once, before anything is written: binary standard output, and a closed pipe
-// reported as a failed write (EPIPE) instead of ending the process.
-void PrepareStandardOutput();
+class StandardOutput {
+ public:
+  // Binary standard output, and a closed pipe reported as a failed write
+  // (EPIPE) instead of ending the process.
+  StandardOutput();
 
-// False, with the reason, when the bytes could not all be written.
-bool WriteStandardOutput(const std::string& bytes, std::string* reason);
+  // False once a write has failed; reason() then says why.
+  bool Write(std::string_view bytes);
+  // Flushes what the C library still holds; false when that fails.
+  bool Flush();
+  const std::string& reason() const { return reason_; }
+
+ private:
+  bool Failed();
+  std::string reason_;
+};
 
 }  // namespace gen

@@ -1,5 +1,7 @@
 #include "task.h"
 
+#include "pair_stream.h"
+
 namespace gen {
 
 Task EmptyTask(int n) {
@@ -7,6 +9,10 @@ Task EmptyTask(int n) {
   task.n = n;
   task.marks.assign(static_cast<std::size_t>(n) + 1, 0);
   return task;
+}
+
+std::size_t Task::EdgeCount() const {
+  return stream ? static_cast<std::size_t>(stream->count()) : edges.size();
 }
 
 }  // namespace gen

@@ -8,18 +8,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace gen {
 
-using Edge = std::pair<int, int>;
+// Vertex numbers fit 16 bits; a value out of range that an invalid file
+// needs is written through `replaced`. Four bytes an edge keep the largest
+// file's edges small.
+using Edge = std::pair<std::uint16_t, std::uint16_t>;
+
+class PairStream;
 
 struct Task {
   int n = 0;
   std::vector<int> marks;  // marks[v] for v in 1..n; entry 0 unused
   std::vector<Edge> edges;
+  // In place of `edges`: random pairs drawn as the file is written. Writing
+  // the file uses it up.
+  std::shared_ptr<PairStream> stream;
 
   // Token number -> the text written in its place.
   std::map<std::size_t, std::string> replaced;
@@ -30,9 +39,12 @@ struct Task {
   // Bytes written after everything else.
   std::string trailer;
 
+  std::size_t EdgeCount() const;
   std::size_t MarkToken(int v) const { return static_cast<std::size_t>(v); }
   std::size_t CountToken() const { return static_cast<std::size_t>(n) + 1; }
-  std::size_t EdgeToken(std::size_t edge, int end) const { return static_cast<std::size_t>(n) + 2 + 2 * edge + end; }
+  std::size_t EdgeToken(std::size_t edge, int end) const {
+    return static_cast<std::size_t>(n) + 2 + 2 * edge + static_cast<std::size_t>(end);
+  }
 };
 
 // A task of n vertices, no marks and no edges.

@@ -2,24 +2,32 @@
 // feature holds whatever the seed; the sizes it cannot hold are refused.
 #include "feature_kinds.h"
 
+#include "pair_stream.h"
 #include "sizes.h"
 
 namespace gen {
 namespace {
 
-Task Done(const GraphBuilder& graph, const std::vector<int>& marks, RandomSource& random) {
+Task Done(GraphBuilder& graph, const std::vector<int>& marks, RandomSource& random) {
   return MakeTask(graph, marks, random, true);
 }
 
 // A random graph of n vertices and m edges with random marks (a mark on
 // every vertex or on none when `all` says so).
 Task RandomTask(int n, std::int64_t m, RandomSource& random, int all = -1) {
-  GraphBuilder graph(n);
-  AddRandomPairs(graph, random, m, Range(1, n));
   std::vector<int> marks = NoMarks(n);
   if (all < 0) RandomMarks(marks, random, Range(1, n));
   for (int v = 1; v <= n && all >= 0; ++v) marks[v] = all;
-  return Done(graph, marks, random);
+  if (m > 0 && DrawnByChance(n, m)) {
+    Task task = EmptyTask(n);
+    task.marks = std::move(marks);
+    task.stream = std::make_shared<PairStream>(random, n, m);
+    return task;
+  }
+  GraphBuilder graph(n);
+  AddRandomPairs(graph, random, m, Range(1, n));
+  // Random pairs are in random order and direction already.
+  return MakeTask(graph, marks, random, false);
 }
 
 Task NMin(Parameters& p, RandomSource& random) {

@@ -80,10 +80,13 @@ def features(work):
     kinds = lines("--features")
     folder = os.path.join(work, "set")
     os.mkdir(folder)
-    made = {kind: [] for kind in kinds}
+    sizes = (1, 2, 3, 4, 5, 6, 7, 13)
     for kind in kinds:
+        # A kind that makes some size makes every larger one (n_min makes N = 1 alone).
+        accepted = [write(folder, f"{kind}@n{n}.in", [kind, f"n={n}", f"seed={4 + n}"]) for n in sizes]
+        if kind != "n_min" and True in accepted and False in accepted[accepted.index(True):]:
+            fail(f"{kind} makes n={sizes[accepted.index(True)]} but refuses a larger n: {accepted}")
         calls = [[f"seed={seed}"] for seed in (1, 2, 3)]
-        calls += [[f"n={n}", f"seed={4 + n}"] for n in (1, 2, 3, 4, 5, 6, 7, 13)]
         calls += [[f"m={m}", "seed=6"] for m in (0, 1, 2, 3, 9)]
         calls += [[f"layout={layout}", "seed=7"]
                   for layout in ("crlf", "spaces", "split_edges", "plus")]
@@ -91,17 +94,13 @@ def features(work):
             fail(f"{kind} refuses its own defaults")
         for number, arguments in enumerate(calls):
             name = f"{kind}@{number}.in"
-            if write(folder, name, [kind, *arguments]):
-                made[kind].append(name)
+            write(folder, name, [kind, *arguments])
     for kind, arguments in (("n_max", ["m=200000", "seed=2"]), ("m_max", ["n=633"]), ("m_max", ["seed=3"]),
                             ("error_201_sum", ["n=2000", "m=100000"]), ("tambril_wraps", ["n=400", "m=20000"]),
                             ("odd_cycle", ["n=2000", "m=150000"])):
         name = f"{kind}@large-{'-'.join(arguments)}.in"
         if not write(folder, name, [kind, *arguments]):
             fail(f"{kind} {' '.join(arguments)} refused")
-    for kind, names in made.items():
-        if len(names) < 10:
-            fail(f"{kind} made only {len(names)} of its files: it refuses sizes it can have")
     rows = check_tests(folder)
     if len(rows) != len(os.listdir(folder)):
         fail(f"check-tests judged {len(rows)} of {len(os.listdir(folder))} files")
@@ -201,12 +200,21 @@ def layouts(work):
             fail(f"layout={layout}: not read the same by both solvers")
         elif document["solution"] != canonical["solution"] or document["graph"] != canonical["graph"]:
             fail(f"layout={layout}: another graph than the canonical file's")
+    # The largest kinds draw their edges as they write them, except where a
+    # layout needs them kept: the graph is the same either way.
+    plain = ["marks_none", "n=300", "m=2000", "seed=4"]
+    write(work, "drawn.in", plain)
+    drawn = explain(os.path.join(work, "drawn.in"))
+    for layout in ("spaces", "split_edges", "zeros"):
+        write(work, "kept.in", plain + [f"layout={layout}"])
+        if explain(os.path.join(work, "kept.in"))["graph"] != drawn["graph"]:
+            fail(f"{' '.join(plain)} layout={layout}: another graph than the canonical file's")
     different = {
         # layout: (solution's verdict, tambril's verdict, tambril reads the same)
         "one_line": ("answer", "answer", False),
         "marks_after_n": ("answer", None, False),
-        "edge_on_m_line": ("answer", "error", None),
-        "two_edges_a_line": ("answer", "error", None),
+        "edge_on_m_line": ("answer", "error", False),
+        "two_edges_a_line": ("answer", "error", False),
         "ctrlz": ("rejected", "answer", None),
     }
     for layout, (solution, tambril, same) in different.items():
@@ -216,8 +224,9 @@ def layouts(work):
             fail(f"layout={layout}: solution's verdict {document['solution']['verdict']}")
         if tambril and document["tambril"]["verdict"] != tambril:
             fail(f"layout={layout}: tambril's verdict {document['tambril']['verdict']}")
-        if same is not None and (document["graph"] or {}).get("same_reading") != same:
-            fail(f"layout={layout}: same reading is {(document['graph'] or {}).get('same_reading')}")
+        # Not read the same: tambril stops, or reads other edges.
+        if same is False and (document["graph"] or {}).get("same_reading", False) is not False:
+            fail(f"layout={layout}: tambril reads the same graph")
         if layout == "ctrlz" and document["solution"]["rule"]["line"] != 88:
             fail(f"layout=ctrlz: solution breaks line {document['solution']['rule']['line']}, not 88")
         if layout == "ctrlz" and document["tambril"]["answer"] != canonical["tambril"]["answer"]:
@@ -250,7 +259,7 @@ def bytes_pinned(work):
     print(f"bytes: {len(calls)} golden files and a large one as pinned")
 
 
-LARGE_DIGEST = "9be6af95e69c252af6fa2e88bae5f92966943b5a941a7f43363eb8ae582f52da"
+LARGE_DIGEST = "9c2c1a1f89b25981511cde6adbbfb7256c08648635e750bf6d56f2fa88adea50"
 
 # Arguments -> the start of the reason on standard error.
 REFUSALS = [
