@@ -130,6 +130,8 @@ says err "make-set: mine holds files that make-set did not make: name a new or e
 ln -s set link
 run 2 --build "$build" small.plan link
 says err "make-set: link is a symbolic link: name the folder itself"
+run 2 --build "$build" small.plan .
+says err "make-set: . holds the current folder: name a folder of its own"
 run 2 --build "$build" small.plan no/such/folder
 says err "make-set: no such folder $work/no/such"
 run 2 --build "$build" missing.plan out-set

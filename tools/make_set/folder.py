@@ -1,8 +1,8 @@
 """The set's folder. It is made aside, in a new folder beside OUTDIR that each
 test is written into as soon as it is made, and put in place whole once
-every test is made, so a failed or stopped run leaves
-OUTDIR as it was. Only a new or empty folder, or a set that make-set made
-before (it holds the mark file), is replaced."""
+every test is made, so a failed or stopped run leaves OUTDIR as it was. Only
+a new or empty folder, or a set that make-set made before (it holds the mark
+file), is replaced."""
 
 import os
 import shutil
@@ -17,6 +17,9 @@ INVALID = "invalid"
 
 def check_target(outdir):
     """Refuses an OUTDIR that make-set must not replace, before any work."""
+    here, target = os.path.realpath("."), os.path.realpath(outdir)
+    if os.path.dirname(target) == target or os.path.commonpath([here, target]) == target:
+        raise Usage(f"{outdir} holds the current folder: name a folder of its own")
     if os.path.islink(outdir):
         raise Usage(f"{outdir} is a symbolic link: name the folder itself")
     if os.path.exists(outdir):
