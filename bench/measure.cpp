@@ -21,7 +21,9 @@
 // and system, from wait4).
 //
 // Each run gets /dev/null as standard input and standard output; its standard
-// error passes through. A run that does not exit with status 0 stops the
+// error passes through. With --stdout FILE first, COMMAND's standard output
+// is FILE instead, created or emptied for every run (a program that writes
+// a file is timed with the file's writing, without a shell to redirect it). A run that does not exit with status 0 stops the
 // measurement: measure names the run and its status on standard error and
 // exits with status 1. Wrong usage exits with status 2.
 #include <fcntl.h>
@@ -51,8 +53,12 @@ double Now() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// Runs the command once; false (after a message) when it failed.
-bool RunOnce(char** command, int number, Run* run) {
+// Standard output of the timed command, when not /dev/null (--stdout).
+const char* command_output = nullptr;
+
+// Runs the command once, its standard output into `output` (nullptr:
+// /dev/null); false (after a message) when it failed.
+bool RunOnce(char** command, int number, Run* run, const char* output = nullptr) {
   const double start = Now();
   const pid_t child = fork();
   if (child < 0) {
@@ -61,8 +67,10 @@ bool RunOnce(char** command, int number, Run* run) {
   }
   if (child == 0) {
     const int null = open("/dev/null", O_RDWR);
-    if (null < 0 || dup2(null, STDIN_FILENO) < 0 || dup2(null, STDOUT_FILENO) < 0) _exit(127);
+    const int out = output == nullptr ? null : open(output, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (null < 0 || out < 0 || dup2(null, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0) _exit(127);
     close(null);
+    if (out != null) close(out);
     execvp(command[0], command);
     std::fprintf(stderr, "measure: cannot run %s: %s\n", command[0], std::strerror(errno));
     _exit(127);
@@ -96,8 +104,8 @@ double Median(std::vector<double> values) {
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
-               "usage: measure RUNS -- COMMAND [ARGS...]\n"
-               "       measure --pairs RUNS -- COMMAND [ARGS...] --vs BASELINE [ARGS...]\n");
+               "usage: measure [--stdout FILE] RUNS -- COMMAND [ARGS...]\n"
+               "       measure [--stdout FILE] --pairs RUNS -- COMMAND [ARGS...] --vs BASELINE [ARGS...]\n");
   std::exit(2);
 }
 
@@ -110,11 +118,11 @@ long ParseRuns(const char* text) {
 
 int Single(long runs, char** command) {
   Run run;
-  if (!RunOnce(command, 0, &run)) return 1;  // warm-up, not counted
+  if (!RunOnce(command, 0, &run, command_output)) return 1;  // warm-up, not counted
   std::vector<double> times;
   long peak = 0;
   for (long i = 1; i <= runs; ++i) {
-    if (!RunOnce(command, static_cast<int>(i), &run)) return 1;
+    if (!RunOnce(command, static_cast<int>(i), &run, command_output)) return 1;
     times.push_back(run.milliseconds);
     peak = std::max(peak, run.peak_rss_kib);
   }
@@ -125,12 +133,15 @@ int Single(long runs, char** command) {
 int Pairs(long runs, char** command, char** baseline) {
   Run run;
   Run base;
-  if (!RunOnce(command, 0, &run) || !RunOnce(baseline, 0, &base)) return 1;  // warm-ups
+  if (!RunOnce(command, 0, &run, command_output) || !RunOnce(baseline, 0, &base)) return 1;  // warm-ups
   std::vector<double> times, base_times, ratios, cpu_ratios;
   long peak = 0;
   long base_peak = 0;
   for (long i = 1; i <= runs; ++i) {
-    if (!RunOnce(command, static_cast<int>(i), &run) || !RunOnce(baseline, static_cast<int>(i), &base)) return 1;
+    if (!RunOnce(command, static_cast<int>(i), &run, command_output) ||
+        !RunOnce(baseline, static_cast<int>(i), &base)) {
+      return 1;
+    }
     times.push_back(run.milliseconds);
     base_times.push_back(base.milliseconds);
     ratios.push_back(run.milliseconds / base.milliseconds);
@@ -146,6 +157,12 @@ int Pairs(long runs, char** command, char** baseline) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--stdout") == 0) {
+    command_output = argv[2];
+    argv[2] = argv[0];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc >= 2 && std::strcmp(argv[1], "--pairs") == 0) {
     if (argc < 7 || std::strcmp(argv[3], "--") != 0) Usage();
     const long runs = ParseRuns(argv[2]);
