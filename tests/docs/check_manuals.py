@@ -5,7 +5,8 @@ same facts where they are most likely to drift apart:
 - every option a tool's --help lists is in its manual page (when it has one)
   and in its guide, and every option of the manual page is in --help;
 - the rules of solution, as its assertion table holds them (line and
-  expression), are the ones that man/solution.1 and doc/running.md list;
+  expression), are the ones that man/solution.1, doc/running.md and the
+  Windows archives' readme list;
 - tambril's run-time error numbers in man/tambril.1 are those of the table
   in doc/running.md.
 
@@ -98,8 +99,19 @@ def check_rules(source):
     guide = (source / "doc" / "running.md").read_text(encoding="utf-8")
     listed_in_guide = {int(line): expression.replace("\\|", "|")
                        for line, expression in re.findall(r"^\| (\d+) \| `([^`]*)` \|", guide, re.MULTILINE)}
+    # The Windows archives' readme lists them as "  60 (n>=1)&&(n<=2000)   the vertex count".
+    readme = (source / "packaging" / "windows" / "README.txt.in").read_text(encoding="utf-8")
+    listed_in_readme = {}
+    for line, rest in re.findall(r"^ +(\d\d) (\S.*)$", readme, re.MULTILINE):
+        for _, expression in rules:
+            if rest.startswith(expression) and (len(rest) == len(expression) or rest[len(expression)] == " "):
+                listed_in_readme[int(line)] = expression
+                break
+        else:
+            listed_in_readme[int(line)] = rest.split("  ")[0]
     table = dict(rules)
-    for where, listed in (("man/solution.1", listed_in_manual), ("doc/running.md", listed_in_guide)):
+    for where, listed in (("man/solution.1", listed_in_manual), ("doc/running.md", listed_in_guide),
+                          ("packaging/windows/README.txt.in", listed_in_readme)):
         for line, expression in rules:
             if listed.get(line) != expression:
                 problems.append(f"{where}: rule {line} should read {expression!r}, "
