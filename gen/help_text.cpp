@@ -46,13 +46,18 @@ std::string HelpText() {
       "Invalid ones are a valid file of n vertices and m edges with the least change\n"
       "that breaks the rule named:\n";
   for (const Kind& kind : FeatureKinds()) Row(out, kind.name, kind.sizes, kind.about);
-  out += "\nLayouts (layout=NAME); read the same by solution and tambril:\n  ";
-  for (const std::string& name : LayoutNames(true)) out += name + " ";
+  out += "\nLayouts (layout=NAME); read the same by solution and tambril:\n ";
+  for (const std::string& name : LayoutNames(true)) {
+    out += ' ';
+    out += name;
+  }
   out +=
       "\nRead differently (families only): tambril skips the rest of the line after N,\n"
-      "after M and after each edge, and stops at a Ctrl-Z byte, which solution rejects:\n  ";
+      "after M and after each edge, and stops at a Ctrl-Z byte, which solution rejects:\n ";
   for (const LayoutName& entry : Layouts()) {
-    if (!entry.same_reading) out += std::string(entry.name) + " ";
+    if (entry.same_reading) continue;
+    out += ' ';
+    out += entry.name;
   }
   out +=
       "\n\nExit status 0 when the file is written, 1 when writing it fails, 2 when the\n"

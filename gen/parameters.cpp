@@ -54,12 +54,12 @@ std::int64_t Parameters::Number(const std::string& name, std::int64_t fallback, 
                                 const std::string& why) {
   const std::int64_t value = AnyNumber(name, fallback);
   if (value < low || value > high) {
+    if (low > high) Refuse(kind_ + ": no value of " + name + " can make this kind" + why);
     if (!Has(name)) {
       Refuse(kind_ + ": " + name + " must be given: it needs a value from " + std::to_string(low) + " to " +
              std::to_string(high) + why);
     }
     if (low == high) Refuse(kind_ + ": " + Given(name) + ": this kind needs " + name + "=" + std::to_string(low) + why);
-    if (low > high) Refuse(kind_ + ": " + Given(name) + ": no value of " + name + " can make this kind" + why);
     Refuse(kind_ + ": " + Given(name) + ": this kind needs " + name + " from " + std::to_string(low) + " to " +
            std::to_string(high) + why);
   }

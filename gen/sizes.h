@@ -54,10 +54,6 @@ inline void AddConnectedBipartite(GraphBuilder& graph, RandomSource& random, con
   AddRandomCrossPairs(graph, random, m - graph.size(), left, right);
 }
 
-}  // namespace gen
-
-namespace gen {
-
 // n vertices in `parts` near-equal sizes, the larger ones first.
 inline std::vector<int> NearEqualSizes(int n, int parts) {
   std::vector<int> sizes(static_cast<std::size_t>(parts), n / parts);

@@ -311,7 +311,7 @@ std::vector<FeatureKind> ValidFeatureKinds() {
       {"m_max", "n=2000", "M = 200000 (n from 633)", MMax},
       {"marks_none", "n=10 m=15", "no vertex marked", MarksNone},
       {"marks_all", "n=10 m=15", "every vertex marked", MarksAll},
-      {"isolated", "n=10 m=10", "vertex without edges", [](Parameters& p, RandomSource& r) { return Isolated(p, r, false); }},
+      {"isolated", "n=10 m=10", "a vertex without edges", [](Parameters& p, RandomSource& r) { return Isolated(p, r, false); }},
       {"isolated_marked", "n=10 m=10", "a marked vertex without edges",
        [](Parameters& p, RandomSource& r) { return Isolated(p, r, true); }},
       {"connected", "n=10 m=15", "one component holds every vertex (n >= 2)", Connected},
