@@ -18,6 +18,7 @@ class GraphBuilder {
   explicit GraphBuilder(int n);
 
   int n() const { return n_; }
+  // Whether the pair x-y (x != y) is an edge.
   bool Has(int x, int y) const { return (bits_[Bit(x, y) / 64] >> (Bit(x, y) % 64)) & 1U; }
   // Notes the pair x-y without keeping the edge; false when x == y or the
   // pair is there already.
