@@ -14,16 +14,20 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ "$(dpkg-deb -f "$deb" Package)" = tambril-solvers ] || fail "package name"
 # The setters' tools' modules are checked apart: what they are is the tools' business.
 modules=./usr/share/tambril-solvers/check_tests/
-files=$(dpkg-deb -c "$deb" | awk -v modules="$modules" '$1 !~ /^d/ && index($6, modules) != 1 { print $6 }' | sort)
+make_set_modules=./usr/share/tambril-solvers/make_set/
+files=$(dpkg-deb -c "$deb" | awk -v modules="$modules" -v make_set="$make_set_modules" \
+  '$1 !~ /^d/ && index($6, modules) != 1 && index($6, make_set) != 1 { print $6 }' | sort)
 expected=$(printf '%s\n' ./usr/bin/solution ./usr/bin/tambril ./usr/bin/tambril-explain \
-  ./usr/bin/tambril-check-tests ./usr/bin/tambril-stress ./usr/bin/tambril-gen \
+  ./usr/bin/tambril-check-tests ./usr/bin/tambril-stress ./usr/bin/tambril-gen ./usr/bin/tambril-make-set \
   ./usr/share/tambril-solvers/check-tests ./usr/share/tambril-solvers/stress \
+  ./usr/share/tambril-solvers/make-set ./usr/share/tambril-solvers/plan/tambril.plan \
   ./usr/libexec/tambril-solvers/random_task \
   ./usr/share/doc/tambril-solvers/changelog.gz ./usr/share/doc/tambril-solvers/copyright \
   ./usr/share/lintian/overrides/tambril-solvers \
   ./usr/share/man/man1/solution.1.gz ./usr/share/man/man1/tambril.1.gz \
   ./usr/share/man/man1/tambril-explain.1.gz ./usr/share/man/man1/tambril-check-tests.1.gz \
-  ./usr/share/man/man1/tambril-stress.1.gz ./usr/share/man/man1/tambril-gen.1.gz | sort)
+  ./usr/share/man/man1/tambril-stress.1.gz ./usr/share/man/man1/tambril-gen.1.gz \
+  ./usr/share/man/man1/tambril-make-set.1.gz | sort)
 [ "$files" = "$expected" ] || fail "package files:
 $files
 expected:
@@ -33,6 +37,11 @@ for module in cli.py stress.py candidates.py programs.py installed_layout.json; 
   grep -qx "$modules$module" <<<"$module_files" || fail "$modules$module is not in the package"
 done
 if grep -v -e '\.py$' -e '/installed_layout\.json$' <<<"$module_files"; then fail "files other than modules in $modules"; fi
+make_set_files=$(dpkg-deb -c "$deb" | awk -v modules="$make_set_modules" '$1 !~ /^d/ && index($6, modules) == 1 { print $6 }')
+for module in cli.py plan.py programs.py; do
+  grep -qx "$make_set_modules$module" <<<"$make_set_files" || fail "$make_set_modules$module is not in the package"
+done
+if grep -v -e '\.py$' <<<"$make_set_files"; then fail "files other than modules in $make_set_modules"; fi
 
 # The programs: stripped, their debug symbols in the -dbgsym package under
 # their build ids; solution position-independent, tambril at its fixed load
@@ -97,4 +106,4 @@ ls "$root/var/lib/dpkg/info" | grep -q '^tambril-solvers\.' && fail "dpkg keeps 
 status=$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}' tambril-solvers 2>/dev/null || true)
 case $status in "" | *" not-installed") ;; *) fail "after dpkg -r the package is $status" ;; esac
 
-echo "package installed, both programs answer 3 on the example and tambril-explain says why, tambril-check-tests and tambril-stress run, manual pages shown, removed without a trace"
+echo "package installed, both programs answer 3 on the example and tambril-explain says why, tambril-check-tests, tambril-stress and tambril-make-set run, manual pages shown, removed without a trace"

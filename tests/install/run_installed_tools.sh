@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs the installed setters' tools, tambril-check-tests and tambril-stress,
-# from a scratch folder outside the checkout: they must find the installed
-# programs by themselves, with no build directory anywhere near, and leave
-# nothing in the installed tree. Used by install_and_run.sh and
+# Runs the installed setters' tools, tambril-check-tests, tambril-stress and
+# tambril-make-set, from a scratch folder outside the checkout: they must find
+# the installed programs by themselves, with no build directory anywhere near,
+# and leave nothing in the installed tree. Used by install_and_run.sh and
 # check_package.sh.
 #   run_installed_tools.sh BIN_DIR SOURCE_DIR
 set -euo pipefail
@@ -35,11 +35,35 @@ grep -qx 'solution answers 1' out || fail "the shrunk failure is not one marked 
 grep -q '^answer: 1 is the initial count' out || fail "no explanation of the shrunk input: $(cat out)"
 [ -f stress-failure-4/shrunk.dat ] || fail "no shrunk input kept: $(ls -R)"
 
-for page in "tambril-check-tests - check a test set" "tambril-stress - run seeded random"; do
+# A set made from a small plan by the installed tambril-make-set, laid out as
+# the plan says, and its valid inputs in order with their answers to
+# tambril-check-tests; the project's own plan installed beside the tools.
+cat > small.plan <<'PLAN'
+pair        path n=2 marks=end seed=1          # the answer 1
+triangle    cycle n=3 marks=count count=1
+repeated    rule_74 n=5 m=4 seed=1             # invalid: an edge given twice
+PLAN
+"$bin/tambril-make-set" small.plan made > out 2> err || fail "tambril-make-set exited $?: $(cat err)"
+grep -qx 'make-set: made 3 tests in made: 2 valid with answers, 1 invalid in made/invalid/' out \
+  || fail "tambril-make-set said: $(cat out err)"
+[ "$(cd made && find . -type f | LC_ALL=C sort | tr '\n' ' ')" = \
+  "./.made-by-make-set ./invalid/repeated.in ./pair.ans ./pair.in ./triangle.ans ./triangle.in " ] \
+  || fail "tambril-make-set made: $(cd made && find . | LC_ALL=C sort)"
+[ "$(od -An -c made/pair.ans | tr -s ' ')" = " 1 \r \n" ] || fail "pair.ans is $(od -An -c made/pair.ans)"
+"$bin/tambril-check-tests" made > report 2> err || fail "tambril-check-tests on the made set exited $?: $(cat err)"
+tail -n 1 report | grep -q '^2 inputs: 2 valid, 0 invalid; expected answers 2 match, 0 wrong, 0 absent; .* -- all in order$' \
+  || fail "tambril-check-tests on the made set reported: $(tail -n 1 report)"
+usage=$("$bin/tambril-make-set" --help) || fail "tambril-make-set --help exited $?"
+[ "${usage%%$'\n'*}" = "usage: tambril-make-set [--build DIR] [--jobs N] PLAN OUTDIR" ] \
+  || fail "tambril-make-set --help: ${usage%%$'\n'*}"
+cmp -s "$tree/share/tambril-solvers/plan/tambril.plan" "$source/plan/tambril.plan" || fail "the project's plan is not installed"
+
+for page in "tambril-check-tests - check a test set" "tambril-stress - run seeded random" \
+    "tambril-make-set - make a test set"; do
   program=${page%% *}
   text=$(MANWIDTH=80 man -M "$tree/share/man" "$program" 2>&1) || fail "man $program: $text"
   grep -qF "$page" <<<"$(tr -s ' ' <<<"$text")" || fail "man $program does not show its page: $(head -5 <<<"$text")"
 done
 [ "$(find "$tree" | LC_ALL=C sort)" = "$before" ] || fail "the installed tree changed: $(find "$tree" -newer "$work/set")"
 [ -z "$(ls -A "$work/tmp")" ] || fail "scratch files left: $(ls -A "$work/tmp")"
-echo "installed tambril-check-tests and tambril-stress run from $work/cwd"
+echo "installed tambril-check-tests, tambril-stress and tambril-make-set run from $work/cwd"

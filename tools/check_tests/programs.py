@@ -23,6 +23,7 @@ PROGRAMS = {
     "tambril": (("tambril", "tambril"), ("bin", "tambril")),
     "explain": (("explain", "tambril-explain"), ("bin", "tambril-explain")),
     "random_task": (("tools", "random_task"), ("libexec", "random_task")),
+    "tambril-gen": (("gen", "tambril-gen"), ("bin", "tambril-gen")),
 }
 DEFAULT_BUILD = "build"
 

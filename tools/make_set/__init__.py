@@ -1,4 +1,5 @@
-"""make-set: makes a test set from a plan (tools/make-set is the entry point).
+"""make-set: makes a test set from a plan (tools/make-set is the entry point;
+installed, the command tambril-make-set).
 One module per concern:
 
   plan      reading a plan: its lines, names and generator calls, refusals

@@ -10,10 +10,9 @@ from .errors import Failure, Usage
 from .folder import INVALID, Staging, check_target
 from .making import generator_kinds, make
 from .plan import check_kinds, read_plan
-from .programs import DEFAULT_BUILD, find_programs
+from .programs import find_programs, is_installed
 
-USAGE = "usage: tools/make-set [--build DIR] [--jobs N] PLAN OUTDIR"
-HELP = USAGE + """
+HELP = """
 
 Makes the test set that PLAN describes into the folder OUTDIR. A plan holds
 one test a line: its name, then the arguments of a tambril-gen call, as they
@@ -31,7 +30,7 @@ the same bytes. The set is made aside and put in place whole; OUTDIR must be
 new, empty, or a set that make-set made before (its content is replaced).
 
   --build DIR   the build directory holding gen/tambril-gen and solution/solution
-                (default: build, else the installed tambril-gen and solution)
+                {build_default}
   --jobs N      run N tests at a time (default: the number of processors)
 
 Exit status 0 when the set is made, 1 when a test cannot be made (the
@@ -42,8 +41,22 @@ anything is written."""
 PROG = "make-set"
 
 
+def command_name():
+    return "tambril-make-set" if is_installed() else "tools/make-set"
+
+
+def help_text():
+    """--help's text, as this copy runs: from a checkout or installed."""
+    if is_installed():
+        build_default = "(default: the installed tambril-gen and solution)"
+    else:
+        build_default = "(default: build, else the installed tambril-gen and solution)"
+    usage = f"usage: {command_name()} [--build DIR] [--jobs N] PLAN OUTDIR"
+    return usage + HELP.format(build_default=build_default)
+
+
 def parse_arguments(argv):
-    options = {"build": DEFAULT_BUILD, "build_given": False, "jobs": os.cpu_count() or 1}
+    options = {"build": None, "jobs": os.cpu_count() or 1}
     positional = []
     arguments = list(argv)
     while arguments:
@@ -53,7 +66,7 @@ def parse_arguments(argv):
             break
         if argument in ("-h", "--help"):
             try:
-                print(HELP, flush=True)
+                print(help_text(), flush=True)
             except BrokenPipeError:
                 os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
             sys.exit(0)
@@ -66,7 +79,7 @@ def parse_arguments(argv):
                     raise Usage(f"{name} needs a value")
                 value = arguments.pop(0)
             if name == "--build":
-                options["build"], options["build_given"] = value, True
+                options["build"] = value
             elif not re.fullmatch(r"[0-9]{1,3}", value) or not 1 <= int(value) <= 256:
                 raise Usage("--jobs must be a whole number from 1 to 256")
             else:
@@ -128,7 +141,7 @@ def main(argv):
         options, plan_path, outdir = parse_arguments(argv)
         tests = read_plan_file(plan_path)
         check_target(outdir)
-        programs = find_programs(options["build"], options["build_given"])
+        programs = find_programs(options["build"])
         check_kinds(plan_path, tests, generator_kinds(programs["tambril-gen"]))
         staging = Staging(outdir)
         try:

@@ -11,7 +11,8 @@ import tempfile
 from .errors import Failure, Usage
 
 MARK = ".made-by-make-set"
-MARK_TEXT = b"A test set made by tools/make-set from a plan; making it again replaces this folder whole.\n"
+# The same bytes from a checkout (tools/make-set) and installed (tambril-make-set).
+MARK_TEXT = b"A test set made by make-set from a plan; making it again replaces this folder whole.\n"
 INVALID = "invalid"
 
 

@@ -1,36 +1,37 @@
 """Finding the two programs a set is made with: tambril-gen, which writes
 each input, and solution, which decides whether it is valid and answers it.
-From a build directory (gen/tambril-gen, solution/solution), or, when the
-default build directory does not hold them, the installed ones on PATH."""
+
+The lookup is check-tests' own (check_tests/programs.py, beside this
+package): --build DIR names a build directory (gen/tambril-gen,
+solution/solution); without it an installed copy of make-set runs the
+installed programs, and a checkout runs those of ./build or, when ./build
+does not hold them, the installed ones on PATH."""
 
 import os
 import shutil
 
+from check_tests import programs as lookup
+from check_tests.errors import Usage as LookupRefused
+
 from .errors import Usage
 
-DEFAULT_BUILD = "build"
-BUILT = {"tambril-gen": ("gen", "tambril-gen"), "solution": ("solution", "solution")}
+NAMES = ("tambril-gen", "solution")
 
 
-def executable(path):
-    return os.path.isfile(path) and os.access(path, os.X_OK)
+def is_installed():
+    return lookup.is_installed()
 
 
-def built_programs(build):
-    paths = {name: os.path.join(build, *parts) for name, parts in BUILT.items()}
-    return {name: os.path.abspath(path) for name, path in paths.items() if executable(path)}
-
-
-def find_programs(build, build_given):
-    """{"tambril-gen": path, "solution": path}; Usage when one is missing."""
-    found = built_programs(build)
-    if len(found) == len(BUILT):
-        return found
-    if build_given:
-        missing = next(os.path.join(build, *parts) for name, parts in BUILT.items() if name not in found)
-        raise Usage(f"{missing} is not built (build the project into {build} first)")
-    installed = {name: shutil.which(name) for name in BUILT}
+def find_programs(build):
+    """{"tambril-gen": path, "solution": path} from the build directory
+    build, or by default (build None) as above; Usage when one is missing."""
+    try:
+        return lookup.locate(NAMES, build)
+    except LookupRefused as reason:
+        if build is not None or lookup.is_installed():
+            raise Usage(str(reason))
+    installed = {name: shutil.which(name) for name in NAMES}
     if all(installed.values()):
         return {name: os.path.abspath(path) for name, path in installed.items()}
-    raise Usage(f"no tambril-gen and solution in {build}/ nor installed: build the project or name its "
-                "build directory with --build")
+    raise Usage(f"no tambril-gen and solution in {lookup.DEFAULT_BUILD}/ nor installed: build the project or "
+                "name its build directory with --build")
