@@ -210,11 +210,11 @@ class Writer {
   RandomSource spaces_;
   std::map<std::size_t, std::string>::const_iterator next_;
   std::string_view eol_;
-  static constexpr std::size_t kBlock = 64 * 1024;
+  static constexpr std::size_t kBlock = 32 * 1024;
   const Sink& sink_;
   bool failed_ = false;
   std::size_t index_ = 0;
-  BlockBuffer out_{kBlock + 16 * 1024};
+  BlockBuffer out_{kBlock + 8 * 1024};
 };
 
 }  // namespace
