@@ -11,6 +11,8 @@ import re
 import sys
 import urllib.parse
 
+# No bytecode cache: the tests leave the source tree as it was.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import markdown_blocks  # noqa: E402
 

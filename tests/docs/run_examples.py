@@ -22,6 +22,8 @@ import subprocess
 import sys
 import tempfile
 
+# No bytecode cache: the tests leave the source tree as it was.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import markdown_blocks  # noqa: E402
 
