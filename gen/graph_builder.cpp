@@ -1,12 +1,15 @@
 #include "graph_builder.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace gen {
 
 std::int64_t PairsOf(std::int64_t n) { return n < 2 ? 0 : n * (n - 1) / 2; }
 
-GraphBuilder::GraphBuilder(int n) : n_(n), bits_(Bit(n, n + 1) / 64 + 1, 0) {}
+GraphBuilder::GraphBuilder(int n) : n_(n), bits_((Bit(n, n + 1) / 64 + 1) * sizeof(std::uint64_t)) {
+  std::memset(bits_.data(), 0, bits_.size());
+}
 
 void AddRandomTree(GraphBuilder& graph, RandomSource& random, const std::vector<int>& vertices) {
   for (std::size_t i = 1; i < vertices.size(); ++i) graph.Add(vertices[random.Below(i)], vertices[i]);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "large_block.h"
 #include "random_source.h"
 #include "task.h"
 
@@ -19,13 +20,13 @@ class GraphBuilder {
 
   int n() const { return n_; }
   // Whether the pair x-y (x != y) is an edge.
-  bool Has(int x, int y) const { return (bits_[Bit(x, y) / 64] >> (Bit(x, y) % 64)) & 1U; }
+  bool Has(int x, int y) const { return (Words()[Bit(x, y) / 64] >> (Bit(x, y) % 64)) & 1U; }
   // Notes the pair x-y without keeping the edge; false when x == y or the
   // pair is there already.
   bool Note(int x, int y) {
     if (x == y) return false;
     const std::size_t bit = Bit(x, y);
-    std::uint64_t& word = bits_[bit / 64];
+    std::uint64_t& word = Words()[bit / 64];
     const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
     if (word & mask) return false;
     word |= mask;
@@ -51,8 +52,9 @@ class GraphBuilder {
     const auto high = static_cast<std::size_t>(x < y ? y : x);
     return high * (high - 1) / 2 + low;
   }
+  std::uint64_t* Words() const { return reinterpret_cast<std::uint64_t*>(bits_.data()); }
   int n_;
-  std::vector<std::uint64_t> bits_;
+  LargeBlock bits_;  // zeroed 64-bit words
   std::vector<Edge> edges_;
 };
 
