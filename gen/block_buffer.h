@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
-#include <vector>
+#include <utility>
+
+#include "large_block.h"
 
 namespace gen {
 
@@ -14,7 +17,7 @@ class BlockBuffer {
 
   // A place for at most `count` more bytes; Commit says where they end.
   char* Room(std::size_t count) {
-    if (used_ + count > data_.size()) data_.resize(2 * data_.size() + count);
+    if (used_ + count > data_.size()) Grow(count);
     return data_.data() + used_;
   }
   void Commit(const char* end) { used_ = static_cast<std::size_t>(end - data_.data()); }
@@ -28,13 +31,18 @@ class BlockBuffer {
 
   std::size_t size() const { return used_; }
   bool empty() const { return used_ == 0; }
-  char back() const { return data_[used_ - 1]; }
+  char back() const { return data_.data()[used_ - 1]; }
   void pop_back() { --used_; }
   void clear() { used_ = 0; }
   std::string_view view() const { return std::string_view(data_.data(), used_); }
 
  private:
-  std::vector<char> data_;
+  void Grow(std::size_t count) {
+    LargeBlock larger(2 * data_.size() + count);
+    std::memcpy(larger.data(), data_.data(), used_);
+    data_ = std::move(larger);
+  }
+  LargeBlock data_;
   std::size_t used_ = 0;
 };
 

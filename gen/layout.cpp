@@ -43,7 +43,12 @@ namespace {
 class Writer {
  public:
   Writer(const Task& task, Layout layout, std::uint64_t seed, const Sink& sink)
-      : task_(task), layout_(layout), spaces_(seed ^ 0x5350414345530000ULL), next_(task.replaced.begin()), sink_(sink) {
+      : task_(task),
+        layout_(layout),
+        spaces_(seed ^ 0x5350414345530000ULL),
+        next_(task.replaced.begin()),
+        sink_(sink),
+        out_(FileSizeGuess(task)) {
     eol_ = layout == Layout::kCrLf ? "\r\n" : layout == Layout::kCr ? "\r" : "\n";
   }
 
@@ -65,7 +70,7 @@ class Writer {
     const bool edge_on_m_line = one_line || (layout_ == Layout::kEdgeOnMLine && count != 0);
     if (!Token(static_cast<std::int64_t>(count), edge_on_m_line ? Blank() : Eol())) return Finish();
     if (PlainEdges()) {
-      if (!WritePlainEdges()) return false;
+      WritePlainEdges();
     } else {
       const std::vector<Edge>& edges = *edges_;
       for (std::size_t e = 0; e < edges.size(); ++e) {
@@ -93,7 +98,7 @@ class Writer {
     return plain_layout && next_ == task_.replaced.end() && task_.end_token == SIZE_MAX;
   }
 
-  bool WritePlainEdges() {
+  void WritePlainEdges() {
     // Every end of a valid edge is a vertex number, 1 to n: their texts are
     // made once and copied eight bytes at a time.
     struct Text {
@@ -109,12 +114,11 @@ class Writer {
       std::memcpy(at, texts[static_cast<std::size_t>(v)].bytes, sizeof(Text::bytes));
       return at + texts[static_cast<std::size_t>(v)].length;
     };
-    // A batch of lines at a time between the checks for a full block.
+    // A batch of lines at a time between the checks for room.
     constexpr std::size_t kBatch = 256;
     constexpr std::size_t kLongestLine = 2 * sizeof(Text::bytes) + 2;
     const std::size_t count = task_.EdgeCount();
     for (std::size_t e = 0; e < count;) {
-      if (!Pass()) return false;
       char* end = out_.Room(kBatch * kLongestLine);
       for (const std::size_t batch_end = std::min(count, e + kBatch); e < batch_end; ++e) {
         const auto [x, y] = task_.stream ? task_.stream->Next() : task_.edges[e];
@@ -125,7 +129,6 @@ class Writer {
       out_.Commit(end);
     }
     index_ += 2 * count;
-    return true;
   }
 
   // Writes the decimal digits of `value` and then `after` at `at`; returns
@@ -150,7 +153,7 @@ class Writer {
 
   // Writes the next token and what follows it; false once the file ends early.
   bool Token(std::int64_t value, std::string_view after) {
-    if (index_ >= task_.end_token || !Pass()) return false;
+    if (index_ >= task_.end_token) return false;
     if (next_ != task_.replaced.end() && next_->first == index_) {
       out_.Append(next_->second);
       ++next_;
@@ -180,18 +183,19 @@ class Writer {
     return kEnds[spaces_.Below(5)];
   }
 
-  // Hands a full block that ends a line to the sink (so that a file cut short
-  // can still end its last line); false once the sink has failed.
-  bool Pass() {
-    if (out_.size() >= kBlock && !failed_ && (out_.back() == '\n' || out_.back() == '\r')) {
-      failed_ = !sink_(out_.view());
-      out_.clear();
-    }
-    return !failed_;
+  // Room for the whole file in the common layouts (each token's digits, then
+  // a blank or a line end of up to two bytes), so that it is seldom moved; a
+  // guess too large costs nothing, as pages never touched are never made.
+  static std::size_t FileSizeGuess(const Task& task) {
+    std::size_t width = 3;
+    for (int rest = task.n; rest >= 10; rest /= 10) ++width;
+    const std::size_t tokens = static_cast<std::size_t>(task.n) + 2 + 2 * task.EdgeCount();
+    return tokens * width + task.trailer.size() + 64;
   }
 
+  // Hands the whole file to the sink at once: one large write costs the
+  // kernel less than many small ones.
   bool Finish() {
-    if (failed_) return false;
     // A file cut short still ends its last line.
     if (!out_.empty() && out_.back() != '\n' && out_.back() != '\r') {
       while (!out_.empty() && (out_.back() == ' ' || out_.back() == '\t')) out_.pop_back();
@@ -210,11 +214,9 @@ class Writer {
   RandomSource spaces_;
   std::map<std::size_t, std::string>::const_iterator next_;
   std::string_view eol_;
-  static constexpr std::size_t kBlock = 32 * 1024;
   const Sink& sink_;
-  bool failed_ = false;
+  BlockBuffer out_;
   std::size_t index_ = 0;
-  BlockBuffer out_{kBlock + 8 * 1024};
 };
 
 }  // namespace

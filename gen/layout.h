@@ -45,8 +45,8 @@ Layout LayoutNamed(const std::string& name);
 // Takes the file's bytes a block at a time; false when they could not be written.
 using Sink = std::function<bool(std::string_view)>;
 
-// Hands the file's bytes to `sink` in blocks of a few hundred KiB, so that
-// the largest file is never held whole; false as soon as the sink fails.
+// Hands the file's bytes to `sink` in one block (the largest file is a few
+// MiB); false when the sink fails.
 // `seed` drives the choice of extra white space alone, so the graph does not
 // depend on the layout.
 bool WriteTask(const Task& task, Layout layout, std::uint64_t seed, const Sink& sink);
