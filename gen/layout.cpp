@@ -98,37 +98,55 @@ class Writer {
     return plain_layout && next_ == task_.replaced.end() && task_.end_token == SIZE_MAX;
   }
 
+  // A vertex number's text and a blank, made once and copied eight bytes at
+  // a time: every end of a valid edge is a vertex number, 1 to n.
+  struct Text {
+    char bytes[8];
+    std::size_t length;
+  };
+
   void WritePlainEdges() {
-    // Every end of a valid edge is a vertex number, 1 to n: their texts are
-    // made once and copied eight bytes at a time.
-    struct Text {
-      char bytes[8];
-      std::size_t length;
-    };
     std::vector<Text> texts(static_cast<std::size_t>(task_.n) + 1);
     for (std::size_t v = 0; v < texts.size(); ++v) {
       texts[v].length = static_cast<std::size_t>(Digits(texts[v].bytes, static_cast<std::int64_t>(v), ' ') - texts[v].bytes);
     }
-    auto put = [&](char* at, int v) {
-      if (v < 0 || v > task_.n) return Digits(at, v, ' ');
-      std::memcpy(at, texts[static_cast<std::size_t>(v)].bytes, sizeof(Text::bytes));
-      return at + texts[static_cast<std::size_t>(v)].length;
-    };
-    // A batch of lines at a time between the checks for room.
+    // A batch of lines at a time between the checks for room; drawn edges
+    // are drawn a batch at a time before they are written.
     constexpr std::size_t kBatch = 256;
     constexpr std::size_t kLongestLine = 2 * sizeof(Text::bytes) + 2;
+    Edge drawn[kBatch];
     const std::size_t count = task_.EdgeCount();
     for (std::size_t e = 0; e < count;) {
-      char* end = out_.Room(kBatch * kLongestLine);
-      for (const std::size_t batch_end = std::min(count, e + kBatch); e < batch_end; ++e) {
-        const auto [x, y] = task_.stream ? task_.stream->Next() : task_.edges[e];
-        end = put(put(end, x), y);
-        end[-1] = eol_[0];  // in place of the blank after y
-        if (eol_.size() == 2) *end++ = eol_[1];
+      const std::size_t lines = std::min(kBatch, count - e);
+      const Edge* edges = task_.edges.data() + e;
+      if (task_.stream) {
+        task_.stream->Next(drawn, lines);
+        edges = drawn;
       }
-      out_.Commit(end);
+      out_.Commit(Lines(out_.Room(lines * kLongestLine), edges, lines, texts.data(), task_.n, eol_));
+      e += lines;
     }
     index_ += 2 * count;
+  }
+
+  // Writes `count` edges a line each at `at`; returns the place after them.
+  // Everything it needs is an argument, not a member: a store of a byte may
+  // change any object for all the compiler knows, and it would read each
+  // member again after every byte.
+  static char* Lines(char* at, const Edge* edges, std::size_t count, const Text* texts, int n, std::string_view eol) {
+    const char eol_first = eol[0];
+    const bool two_byte_eol = eol.size() == 2;
+    auto put = [texts, n](char* to, int v) {
+      if (v > n) return Digits(to, v, ' ');
+      std::memcpy(to, texts[v].bytes, sizeof(Text::bytes));
+      return to + texts[v].length;
+    };
+    for (std::size_t e = 0; e < count; ++e) {
+      at = put(put(at, edges[e].first), edges[e].second);
+      at[-1] = eol_first;  // in place of the blank after the second end
+      if (two_byte_eol) *at++ = eol[1];
+    }
+    return at;
   }
 
   // Writes the decimal digits of `value` and then `after` at `at`; returns

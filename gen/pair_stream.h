@@ -4,6 +4,7 @@
 // vertices 1..n, so a stream and a kept list of the same seed agree.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "graph_builder.h"
@@ -20,13 +21,24 @@ class PairStream {
 
   // The next new pair, in the direction drawn.
   Edge Next() {
-    for (;;) {
+    Edge pair;
+    Next(&pair, 1);
+    return pair;
+  }
+  // The next `count` new pairs into `pairs`. The random state is worked on
+  // in a local copy, which no store through a pointer can change, so the
+  // compiler keeps it in registers instead of writing it after every draw.
+  void Next(Edge* pairs, std::size_t count) {
+    RandomSource random = random_;
+    const auto bound = static_cast<std::uint32_t>(n_);
+    for (std::size_t i = 0; i < count;) {
       std::uint32_t x = 0, y = 0;
-      random_.BelowTwice(static_cast<std::uint32_t>(n_), &x, &y);
+      random.BelowTwice(bound, &x, &y);
       if (seen_.Note(static_cast<int>(x) + 1, static_cast<int>(y) + 1)) {
-        return {static_cast<std::uint16_t>(x + 1), static_cast<std::uint16_t>(y + 1)};
+        pairs[i++] = {static_cast<std::uint16_t>(x + 1), static_cast<std::uint16_t>(y + 1)};
       }
     }
+    random_ = random;
   }
 
  private:
