@@ -72,9 +72,9 @@ An expectation that fails, or a source that does not compile, is a problem.
                   time_limit_exceeded/ and run_time_error/ folders
   --candidate PROGRAM  judge one more program, with no expectation (repeatable)
 
-Exit status 0 when everything is in order, 1 when some row shows a problem (or,
-with --require-all, some feature of valid inputs has no input, or a candidate
-fails its folder's expectation), 2 on bad usage (a missing or unreadable DIR
+Exit status 0 when everything is in order, 1 when some row shows a problem or a
+candidate fails its folder's expectation (or, with --require-all, some feature
+of valid inputs has no input), 2 on bad usage (a missing or unreadable DIR
 or PROGRAM, a program that cannot be run, a DIR with none of the four folders)."""
 
 VALUE_OPTIONS = ("--build", "--json", "--html", "--jobs", "--timeout", "--submissions", "--candidate")

@@ -11,7 +11,7 @@ from .names import json_name, shown
 
 ANSWER_FILE_LIMIT = 4096        # an expected-answer file longer than this holds no single number
 
-# tambril's run-time error numbers, named after the README's table of causes.
+# tambril's run-time error numbers, named after the table of causes in doc/running.md.
 TAMBRIL_CAUSES = {
     2: "file not found",
     3: "path not found",
