@@ -13,10 +13,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ "$(dpkg-deb -f "$deb" Package)" = tambril-solvers ] || fail "package name"
 # The setters' tools' modules are checked apart: what they are is the tools' business.
-modules=./usr/share/tambril-solvers/check_tests/
-make_set_modules=./usr/share/tambril-solvers/make_set/
-files=$(dpkg-deb -c "$deb" | awk -v modules="$modules" -v make_set="$make_set_modules" \
-  '$1 !~ /^d/ && index($6, modules) != 1 && index($6, make_set) != 1 { print $6 }' | sort)
+modules=./usr/share/tambril-solvers/workbench/
+files=$(dpkg-deb -c "$deb" | awk -v modules="$modules" '$1 !~ /^d/ && index($6, modules) != 1 { print $6 }' | sort)
 expected=$(printf '%s\n' ./usr/bin/solution ./usr/bin/tambril ./usr/bin/tambril-explain \
   ./usr/bin/tambril-check-tests ./usr/bin/tambril-stress ./usr/bin/tambril-gen ./usr/bin/tambril-make-set \
   ./usr/share/tambril-solvers/check-tests ./usr/share/tambril-solvers/stress \
@@ -33,15 +31,13 @@ $files
 expected:
 $expected"
 module_files=$(dpkg-deb -c "$deb" | awk -v modules="$modules" '$1 !~ /^d/ && index($6, modules) == 1 { print $6 }')
-for module in cli.py stress.py candidates.py programs.py installed_layout.json; do
+for module in __init__.py candidates.py programs.py installed_layout.json check_tests/cli.py stress/cli.py \
+    make_set/cli.py make_set/plan.py; do
   grep -qx "$modules$module" <<<"$module_files" || fail "$modules$module is not in the package"
 done
-if grep -v -e '\.py$' -e '/installed_layout\.json$' <<<"$module_files"; then fail "files other than modules in $modules"; fi
-make_set_files=$(dpkg-deb -c "$deb" | awk -v modules="$make_set_modules" '$1 !~ /^d/ && index($6, modules) == 1 { print $6 }')
-for module in cli.py plan.py programs.py; do
-  grep -qx "$make_set_modules$module" <<<"$make_set_files" || fail "$make_set_modules$module is not in the package"
-done
-if grep -v -e '\.py$' <<<"$make_set_files"; then fail "files other than modules in $make_set_modules"; fi
+if grep -v -e '\.py$' -e '^\./usr/share/tambril-solvers/workbench/installed_layout\.json$' <<<"$module_files"; then
+  fail "files other than modules in $modules"
+fi
 
 # The programs: stripped, their debug symbols in the -dbgsym package under
 # their build ids; solution position-independent, tambril at its fixed load

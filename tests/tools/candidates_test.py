@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the candidate runner of check-tests and stress (check_tests.candidates)
+"""Checks the candidate runner of check-tests and stress (workbench.candidates)
 on the fixtures in tests/tools/submissions and on small programs made here:
 the refusals of what cannot be run, the compile of a C++ source and its
 error, each verdict with its detail, the answer read from tambril.sol in any
@@ -21,8 +21,8 @@ source = os.path.abspath(sys.argv[1])
 sys.path.insert(0, os.path.join(source, "tools"))
 sys.dont_write_bytecode = True
 
-from check_tests import candidates  # noqa: E402
-from check_tests.errors import Usage  # noqa: E402
+from workbench import candidates  # noqa: E402
+from workbench.errors import Usage  # noqa: E402
 
 SUBMISSIONS = os.path.join(source, "tests", "tools", "submissions")
 CHAIN = b"5\n1 0 0 0 0\n4\n1 2\n2 3\n3 4\n4 5\n"     # answer 3, reached at step 2

@@ -25,7 +25,7 @@ build, source = (os.path.abspath(path) for path in sys.argv[1:3])
 sys.path.insert(0, os.path.join(source, "tools"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from check_tests import candidate_page, html_report, step_chart  # noqa: E402
+from workbench.check_tests import candidate_page, html_report, step_chart  # noqa: E402
 import page_screenshot  # noqa: E402
 import png_pixels  # noqa: E402
 import report_picture  # noqa: E402

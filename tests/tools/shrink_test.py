@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the shrinker (tools/check_tests/shrink.py) with predicates that
+"""Checks the shrinker (tools/workbench/stress/shrink.py) with predicates that
 run no program: each shrunk task still fails, no single removal of a vertex
 or an edge and no single unmarking keeps the failure, the result is the
 smallest the predicate allows, and halving keeps the number of questions
@@ -13,8 +13,8 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(sys.argv[1], "tools"))
 
-from check_tests.shrink import shrink  # noqa: E402
-from check_tests.task_graph import Task, parse, without_edges, without_marks, without_vertices  # noqa: E402
+from workbench.stress.shrink import shrink  # noqa: E402
+from workbench.task_graph import Task, parse, without_edges, without_marks, without_vertices  # noqa: E402
 
 
 def fail(message):

@@ -10,13 +10,13 @@ import sys
 
 from . import candidate_text, judging
 from .checking import PROG, check_all
-from .errors import Interrupted, Usage
+from ..errors import Interrupted, Usage
 from .features import coverage, required_gaps
 from .coverage_text import print_coverage
 from .inputs import collect_inputs
 from .json_report import document, write_json
-from .names import shown
-from .programs import locate
+from ..names import shown
+from ..programs import locate
 from .table import print_table, summarize, summary_line
 
 USAGE = ("usage: tools/check-tests [--build DIR] [--json FILE] [--html FILE] [--jobs N] [--timeout SECONDS]"

@@ -16,12 +16,12 @@ import sys
 import tempfile
 import time
 
-from . import candidates, programs
-from .errors import Interrupted, Usage
-from .names import shown
-from .runner import Captures, Runner
+from .. import candidates, programs
+from ..errors import Interrupted, Usage
+from ..names import shown
+from ..runner import Captures, Runner
 from .shrink import shrink
-from .task_graph import parse
+from ..task_graph import parse
 
 PROG = "stress"
 SHAPES = ("random", "path", "tree", "bipartite", "forest")

@@ -6,7 +6,7 @@ import os
 import re
 import sys
 
-from .errors import Failure, Usage
+from ..errors import Failure, Usage
 from .folder import INVALID, Staging, check_target
 from .making import generator_kinds, make
 from .plan import check_kinds, read_plan

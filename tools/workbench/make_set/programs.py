@@ -1,7 +1,7 @@
 """Finding the two programs a set is made with: tambril-gen, which writes
 each input, and solution, which decides whether it is valid and answers it.
 
-The lookup is check-tests' own (check_tests/programs.py, beside this
+The lookup is the one every tool shares (programs.py at the base of this
 package): --build DIR names a build directory (gen/tambril-gen,
 solution/solution); without it an installed copy of make-set runs the
 installed programs, and a checkout runs those of ./build or, when ./build
@@ -10,10 +10,8 @@ does not hold them, the installed ones on PATH."""
 import os
 import shutil
 
-from check_tests import programs as lookup
-from check_tests.errors import Usage as LookupRefused
-
-from .errors import Usage
+from .. import programs as lookup
+from ..errors import Usage
 
 NAMES = ("tambril-gen", "solution")
 
@@ -27,9 +25,9 @@ def find_programs(build):
     build, or by default (build None) as above; Usage when one is missing."""
     try:
         return lookup.locate(NAMES, build)
-    except LookupRefused as reason:
+    except Usage as reason:
         if build is not None or lookup.is_installed():
-            raise Usage(str(reason))
+            raise
     installed = {name: shutil.which(name) for name in NAMES}
     if all(installed.values()):
         return {name: os.path.abspath(path) for name, path in installed.items()}

@@ -15,7 +15,7 @@ call is a kind and NAME=VALUE arguments, each value letters, digits and
 import collections
 import re
 
-from .errors import Usage
+from ..errors import Usage
 
 Test = collections.namedtuple("Test", "name arguments line")
 

@@ -7,7 +7,7 @@ import os
 import re
 import signal
 
-from .names import json_name, shown
+from ..names import json_name, shown
 
 ANSWER_FILE_LIMIT = 4096        # an expected-answer file longer than this holds no single number
 

@@ -3,7 +3,7 @@ candidates (each cell the verdict and the time), each candidate's line (its
 expectation and the inputs that caught it, the first named), the compiler's
 text of a source that did not compile, and the expectations that fail."""
 
-from .candidates import limit_text
+from ..candidates import limit_text
 from .judging import NOT_RUN
 from .table import plural, seconds_text
 

@@ -10,12 +10,12 @@ import tempfile
 import time
 from concurrent.futures import ThreadPoolExecutor, as_completed
 
-from . import explain
-from .errors import Interrupted
+from .. import explain
+from ..errors import Interrupted
 from .features import Facts, features_of
 from .inputs import find_answer_file
-from .names import json_name, shown
-from .runner import Runner, find_gnu_time, read_head
+from ..names import json_name, shown
+from ..runner import Runner, find_gnu_time, read_head
 from .scratch import SCRATCH_INPUT, WorkDirectories, place_input
 from .task_header import read_header
 from .verdicts import (agreement, expected_verdict, has_problem, solution_verdict, stopped_in_sum,

@@ -8,7 +8,7 @@ import os
 import shutil
 import tempfile
 
-from .errors import Failure, Usage
+from ..errors import Failure, Usage
 
 MARK = ".made-by-make-set"
 # The same bytes from a checkout (tools/make-set) and installed (tambril-make-set).

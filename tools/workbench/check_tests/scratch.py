@@ -6,7 +6,7 @@ import os
 import shutil
 import threading
 
-from .runner import Captures
+from ..runner import Captures
 
 SCRATCH_INPUT = "tambril.dat"   # both solvers resolve their input name without letter case
 

@@ -4,8 +4,8 @@ file beside each."""
 import functools
 import os
 
-from .errors import Usage
-from .names import natural_key, shown
+from ..errors import Usage
+from ..names import natural_key, shown
 
 INPUT_SUFFIXES = (".dat", ".in")
 ANSWER_SUFFIXES = (".sol", ".ans", ".out")

@@ -9,11 +9,11 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor, as_completed
 
-from . import candidates
-from .candidates import EXPECTATIONS, VERDICTS, limit_text
+from .. import candidates
+from ..candidates import EXPECTATIONS, VERDICTS, limit_text
 from .checking import PROG, Progress, stop_on_signal
-from .errors import Interrupted, Usage
-from .names import json_name, natural_key, shown
+from ..errors import Interrupted, Usage
+from ..names import json_name, natural_key, shown
 from .table import plural
 
 TIME_LIMIT = 2.0        # seconds a candidate run gets when --timeout does not say

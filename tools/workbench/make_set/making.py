@@ -9,7 +9,7 @@ import signal
 import subprocess
 import tempfile
 
-from .errors import Failure, Usage
+from ..errors import Failure, Usage
 
 
 TIME_LIMIT = 120          # seconds for one program run; every run takes far less

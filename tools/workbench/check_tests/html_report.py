@@ -16,7 +16,7 @@ import os
 from html import escape
 
 from . import candidate_page, step_chart
-from .names import shown
+from ..names import shown
 from .table import HEADER, memory_text, plural, seconds_text
 
 MARK = "#1b7f4b"          # a test has the feature

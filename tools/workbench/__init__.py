@@ -1,0 +1,18 @@
+"""The setters' workbench: the Python of every setter tool. Each command has
+a room of its own, named after it, and the pieces they share sit here at the
+base, one module per concern:
+
+  check_tests/  tools/check-tests: a prepared set through both solvers, its
+                coverage, candidates judged (see its __init__.py)
+  stress/       tools/stress: random inputs until something fails; shrinking
+  make_set/     tools/make-set: a test set made from a plan
+
+Shared:
+  programs     where the programs are: a build directory, or the installed ones
+  runner       starting a program, its time and peak memory, stopping it
+  candidates   a candidate solution: prepared once, run on one input, judged
+  explain      the explainer's document of an input
+  task_graph   a task as marks and edges, its removals and its file layout
+  names        file names as they can be printed and stored
+  errors       the ways a run stops early
+"""
