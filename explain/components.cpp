@@ -1,6 +1,7 @@
 #include "components.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace explain {
 
@@ -36,7 +37,7 @@ std::vector<int> ComponentSizes(int n, const std::vector<std::pair<int, int>>& e
 }
 
 ComponentSummary SummariseComponents(const Adjacency& lists, const std::vector<std::uint8_t>& marks,
-                                     const std::vector<int>& sizes) {
+                                     const std::vector<int>& sizes, VertexColours* colours) {
   ComponentSummary summary;
   const int n = lists.n;
   std::vector<std::int32_t> comp(static_cast<std::size_t>(n) + 1, 0);
@@ -90,6 +91,7 @@ ComponentSummary SummariseComponents(const Adjacency& lists, const std::vector<s
     }
     stack.clear();
   }
+  if (colours != nullptr) *colours = VertexColours{std::move(comp), std::move(colour)};
 
   for (int v = 1; v <= n; ++v) summary.marked += marks[static_cast<std::size_t>(v)];
   for (const Component& component : summary.components) {

@@ -37,10 +37,17 @@ struct ComponentSummary {
 // union-find over the edges in one pass: cheaper than reading the lists.
 std::vector<int> ComponentSizes(int n, const std::vector<std::pair<int, int>>& edges);
 
+// Each vertex's component and colour, index 1..n: what a drawing shows.
+struct VertexColours {
+  std::vector<std::int32_t> component;  // 1 + its index in ComponentSummary::components
+  std::vector<std::uint8_t> colour;     // 0 or 1
+};
+
 // `marks[v]` is 0 or 1 for v in 1..lists.n; `sizes` as ComponentSizes gives
 // them for the same graph, so that the search of a component can stop once
-// all of it is coloured and an odd cycle is found.
+// all of it is coloured and an odd cycle is found. With `colours`, each
+// vertex's component and colour go there too.
 ComponentSummary SummariseComponents(const Adjacency& lists, const std::vector<std::uint8_t>& marks,
-                                     const std::vector<int>& sizes);
+                                     const std::vector<int>& sizes, VertexColours* colours = nullptr);
 
 }  // namespace explain

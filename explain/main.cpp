@@ -1,59 +1,82 @@
-// tambril-explain [--json] FILE: why each solver answers what it answers.
+// tambril-explain [--json] [--dot FILE [--step K]] [--svg FILE] [--html FILE]
+// INPUT: why each solver answers what it answers, in words, and drawn.
 #include <cstdio>
 #include <string>
-#include <vector>
 
+#include "command_line.h"
+#include "dot_output.h"
+#include "drawing.h"
 #include "explanation.h"
+#include "graph_picture.h"
+#include "html_output.h"
 #include "input_file.h"
 #include "json_output.h"
+#include "replace_file.h"
 #include "text_output.h"
 
 namespace {
 
 constexpr int kBothAnswer = 0;
 constexpr int kNotBoth = 1;
+constexpr int kNotWritten = 1;
 constexpr int kBadUsage = 2;
-constexpr char kUsage[] = "usage: tambril-explain [--json] FILE";
 
-// One line on standard error.
-int Refuse(const std::string& reason) {
-  std::fprintf(stderr, "tambril-explain: %s\n", reason.c_str());
-  return kBadUsage;
+void Say(const std::string& line) { std::fprintf(stderr, "tambril-explain: %s\n", line.c_str()); }
+
+// One form to a file, or to standard output for "-".
+bool Put(const std::string& where, const std::string& bytes) {
+  if (where == "-") {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    return true;
+  }
+  std::string reason;
+  if (explain::ReplaceFile(where, bytes, &reason)) return true;
+  Say("cannot write " + where + ": " + reason);
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool json = false;
-  std::vector<std::string> files;
-  bool options_end = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (!options_end && argument == "--json") {
-      json = true;
-    } else if (!options_end && argument == "--help") {
-      std::printf("%s\n", kUsage);
-      return kBothAnswer;
-    } else if (!options_end && argument == "--") {
-      options_end = true;
-    } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
-      return Refuse("unknown option " + argument + " (" + kUsage + ")");
-    } else {
-      files.push_back(argument);
-    }
-  }
-  if (files.empty()) return Refuse(std::string("no input file (") + kUsage + ")");
-  if (files.size() > 1) return Refuse("one file at a time, not " + std::to_string(files.size()) + " (" + kUsage + ")");
-
-  explain::InputBytes bytes;
+  explain::Options options;
   std::string reason;
-  if (!explain::ReadInputFile(files[0], &bytes, &reason)) return Refuse(files[0] + ": " + reason);
-  const explain::Explanation explanation = explain::Explain(files[0], bytes.view());
-  const std::string out = json ? explain::ToJson(explanation) : explain::ToText(explanation);
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  if (std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "tambril-explain: cannot write the output\n");
+  if (!explain::ParseCommandLine(argc, argv, &options, &reason)) {
+    Say(reason);
     return kBadUsage;
   }
+  if (options.help) {
+    std::printf("%s\n", explain::kUsage);
+    return kBothAnswer;
+  }
+
+  explain::InputBytes bytes;
+  if (!explain::ReadInputFile(options.input, &bytes, &reason)) {
+    Say(options.input + ": " + reason);
+    return kBadUsage;
+  }
+  const explain::Explanation explanation = explain::Explain(options.input, bytes.view());
+  bool written = true;
+  if (options.dot) {
+    if (explanation.solution_answers()) {
+      written = Put(*options.dot, explain::ToDot(options.input, explain::PictureOf(explanation.solution.graph), options.step));
+    } else {
+      Say(options.input + ": no graph to draw: solution rejects the file");
+      written = false;
+    }
+  }
+  if (options.svg || options.html) {
+    const explain::Drawing drawing = explain::DrawSteps(explanation);
+    if (options.svg) written = Put(*options.svg, explain::DrawingAsSvg(drawing)) && written;
+    if (options.html) written = Put(*options.html, explain::ToHtml(explanation, drawing)) && written;
+  }
+  if (options.account_on_standard_output()) {
+    const std::string out = options.json ? explain::ToJson(explanation) : explain::ToText(explanation);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+  }
+  if (std::fflush(stdout) != 0) {
+    Say("cannot write the output");
+    return kBadUsage;
+  }
+  if (!written) return kNotWritten;
   return explanation.both_answer() ? kBothAnswer : kNotBoth;
 }

@@ -1,28 +1,19 @@
 #include "step_analysis.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace explain {
 
-StepAnalysis AnalyseSteps(const Adjacency& lists, const std::vector<std::uint8_t>& marked) {
-  constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();
+std::vector<std::int32_t> ShortestWalks(const Adjacency& lists, const std::vector<std::uint8_t>& marked) {
   const int n = lists.n;
-  // distance[2 v + p]: the shortest walk of parity p from a marked vertex to v.
-  std::vector<std::int32_t> distance(2 * (static_cast<std::size_t>(n) + 1), kNever);
+  std::vector<std::int32_t> distance(2 * (static_cast<std::size_t>(n) + 1), kNoWalk);
   std::vector<std::int32_t> queue;
   queue.reserve(2 * (static_cast<std::size_t>(n) + 1));
-  int isolated_marked = 0;
-  std::uint32_t initial = 0;
   std::size_t reachable = 0;  // walk ends there can be at most: two per vertex with a neighbour
   for (int v = 1; v <= n; ++v) {
     if (lists.has_neighbour(v)) reachable += 2;
-    if (marked[static_cast<std::size_t>(v)] != 1) continue;
-    ++initial;
-    if (!lists.has_neighbour(v)) {
-      ++isolated_marked;  // marked at step 0 and never again
-      continue;
-    }
+    // A marked vertex without neighbours is marked at step 0 and never again.
+    if (marked[static_cast<std::size_t>(v)] != 1 || !lists.has_neighbour(v)) continue;
     distance[2 * static_cast<std::size_t>(v)] = 0;
     queue.push_back(2 * v);
   }
@@ -35,12 +26,36 @@ StepAnalysis AnalyseSteps(const Adjacency& lists, const std::vector<std::uint8_t
     const std::int32_t d = distance[static_cast<std::size_t>(queue[head])] + 1;
     for (const std::int32_t* w = neighbours + start[v]; w != neighbours + start[v + 1]; ++w) {
       const std::size_t node = 2 * static_cast<std::size_t>(*w) + static_cast<std::size_t>(1 - parity);
-      if (distance[node] == kNever) {
+      if (distance[node] == kNoWalk) {
         distance[node] = d;
         queue.push_back(static_cast<std::int32_t>(node));
       }
     }
   }
+  return distance;
+}
+
+std::vector<std::uint8_t> MarkedAfter(const std::vector<std::int32_t>& walks, const std::vector<std::uint8_t>& marked,
+                                      std::int64_t step) {
+  if (step == 0) return marked;
+  std::vector<std::uint8_t> after(marked.size(), 0);
+  for (std::size_t v = 1; v < after.size(); ++v) {
+    after[v] = walks[2 * v + static_cast<std::size_t>(step % 2)] <= step ? 1 : 0;
+  }
+  return after;
+}
+
+StepAnalysis AnalyseSteps(const Adjacency& lists, const std::vector<std::uint8_t>& marked) {
+  constexpr std::int32_t kNever = kNoWalk;
+  const int n = lists.n;
+  int isolated_marked = 0;
+  std::uint32_t initial = 0;
+  for (int v = 1; v <= n; ++v) {
+    if (marked[static_cast<std::size_t>(v)] != 1) continue;
+    ++initial;
+    if (!lists.has_neighbour(v)) ++isolated_marked;
+  }
+  const std::vector<std::int32_t> distance = ShortestWalks(lists, marked);
 
   // How many vertices the shortest walks of each parity first reach at each length.
   int farthest[2] = {0, 1};

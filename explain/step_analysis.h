@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "adjacency.h"
@@ -27,6 +28,17 @@ struct StepAnalysis {
   // The first step whose set equals an earlier one.
   int first_repeat() const { return repeats_from + period; }
 };
+
+inline constexpr std::int32_t kNoWalk = std::numeric_limits<std::int32_t>::max();
+
+// walks[2 v + p]: the length of the shortest walk of parity p from a vertex
+// marked at step 0 to v, or kNoWalk; `marked[v]` (0 or 1) for v in 1..lists.n.
+std::vector<std::int32_t> ShortestWalks(const Adjacency& lists, const std::vector<std::uint8_t>& marked);
+
+// The marks (index 1..n) after `step`, from the marks at step 0 and their
+// ShortestWalks: the same for any step, however far, at the cost of one pass.
+std::vector<std::uint8_t> MarkedAfter(const std::vector<std::int32_t>& walks, const std::vector<std::uint8_t>& marked,
+                                      std::int64_t step);
 
 // `marked[v]` (0 or 1) for v in 1..lists.n: the set at step 0.
 StepAnalysis AnalyseSteps(const Adjacency& lists, const std::vector<std::uint8_t>& marked);
