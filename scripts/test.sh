@@ -11,5 +11,14 @@ jobs=$(nproc)
 for preset in release sanitize; do
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
+  # CTest starts the tests that took longest last time first, so that no long
+  # test runs alone at the end; a sanitized tree with no times of its own
+  # (a fresh clone, as in CI) borrows the optimised run's, which has just
+  # run the same tests.
+  costs=Testing/Temporary/CTestCostData.txt
+  if [ "$preset" = sanitize ] && [ ! -e "build-sanitize/$costs" ] && [ -e "build/$costs" ]; then
+    mkdir -p "build-sanitize/${costs%/*}"
+    cp "build/$costs" "build-sanitize/$costs"
+  fi
   ctest --preset "$preset" -j "$jobs"
 done
