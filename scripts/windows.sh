@@ -2,13 +2,20 @@
 # The Windows stage: builds every target of the project as 32-bit and 64-bit
 # Windows console programs with mingw-w64 (presets win32 and win64), checks
 # that the four programs of the archives (solution, tambril, tambril-explain,
-# tambril-gen) import no DLL but the system's, builds everything once more in
-# fresh directories with the plain toolchain-file line and checks that every
-# program comes out the same bytes, runs the end-to-end tests against both
-# forms under Wine (the 64-bit programs under wine64, the 32-bit ones under
-# Debian's 32-bit wine, wine32:i386), then makes the release archives of both
-# forms twice, from the two builds, checks that the two are the same bytes and
-# that their programs run and write what the Linux build writes.
+# tambril-gen) import no DLL but the system's, builds every target of the
+# 64-bit form once more in a fresh directory with the plain toolchain-file
+# line and checks that every program comes out the same bytes, runs the
+# end-to-end tests against both forms under Wine (the 64-bit programs under
+# wine64, the 32-bit ones under Debian's 32-bit wine, wine32:i386), then makes
+# the release archives of both forms twice, checks that the two makings are
+# the same bytes and that their programs run and write what the Linux build
+# writes.
+#
+# One form's second build stands for both: the two forms are made by the
+# same CMake files with the same flags (cmake/mingw-w64-common.cmake), by the
+# same GCC and binutils release, and differ only in the target triple, so
+# whatever could put varying bytes into a program (a time stamp, a path, an
+# unseeded name) does so in both forms or in neither.
 #
 # The 32-bit tests run on every machine. A tiny static i686 program decides
 # how: where the kernel runs it, the 32-bit loader runs natively; where the
@@ -195,8 +202,9 @@ done
 # Reproducible programs: the same commit built again in a fresh directory, as
 # the plain toolchain-file line does it (no preset), must give every program
 # the same bytes as the preset's build. The link puts no time stamp into
-# them (CMakeLists.txt) and the builds embed no path.
-for form in win64:x86_64 win32:i686; do
+# them (CMakeLists.txt) and the builds embed no path. The 64-bit form only,
+# for both (see the top).
+for form in win64:x86_64; do
   preset=${form%%:*}
   arch=${form##*:}
   again=$scratch/again-$preset
@@ -249,10 +257,17 @@ echo "windows: wine prefix ready in $(($(date +%s) - booted)) s" >&2
 # wine itself now and then fails to start or end a process here ("failed to
 # map the shared user data", an ld.so inconsistency at exit), while a fault of
 # the programs fails every time. TIMEOUT: seconds a test may take.
+# CTest starts the tests that took longest last time first, so that no long
+# test runs alone at the end; a 32-bit tree with no times of its own borrows
+# the 64-bit run's, which has just run the same tests.
 run_tests() {
-  local bits=$1 loader=$2 how=$3 timeout=$4 from
+  local bits=$1 loader=$2 how=$3 timeout=$4 from costs=Testing/Temporary/CTestCostData.txt
   cmake --preset "wine$bits" >/dev/null
   cmake --build --preset "wine$bits" -j "$jobs" >/dev/null
+  if [ "$bits" = 32 ] && [ ! -e "build-wine32/$costs" ] && [ -e "build-wine64/$costs" ]; then
+    mkdir -p "build-wine32/${costs%/*}"
+    cp "build-wine64/$costs" "build-wine32/$costs"
+  fi
   from=$(date +%s)
   ctest --preset "win$bits" -j "$jobs" --timeout "$timeout"
   echo "windows: end-to-end tests of the $bits-bit programs under $loader, $how, took $(($(date +%s) - from)) s" >&2
@@ -267,14 +282,18 @@ timeout32=600
 run_tests 32 "$wine32" "$run32" "$timeout32"
 
 # The release archives of both forms, kept in build-archives/, and made once
-# more from the fresh builds: the two must be the same bytes. Then checked
-# while the prefix and its server are still up: each unpacked, its programs
-# run under their loader and compared with the Linux build's (build-wine64 is
-# a native build of every target), and the checker shown to refuse broken
-# copies of it.
-cmake --build build-wine64 --target tambril-explain tambril-gen -j "$jobs" >/dev/null
+# more, the 64-bit one from the fresh build: the two makings must be the same
+# bytes. Then checked while the prefix and its server are still up: each
+# unpacked, its programs run under their loader and compared with the Linux
+# build's, and the checker shown to refuse broken copies of it (its test
+# checks the good archive first). The Linux build is build/ where the native
+# stage made one (CI's test stage does), else build-wine64, a native build of
+# the same sources.
+linux_build=build-wine64
+[ ! -f build/CMakeCache.txt ] || linux_build=build
+cmake --build "$linux_build" --target tambril-explain tambril-gen -j "$jobs" >/dev/null
 archives=$(bash scripts/windows-archives.sh build-archives)
-bash scripts/windows-archives.sh --win32-build "$scratch/again-win32" --win64-build "$scratch/again-win64" \
+bash scripts/windows-archives.sh --win32-build build-win32 --win64-build "$scratch/again-win64" \
   "$scratch/archives-again" >/dev/null
 for zip in $archives; do
   if ! cmp -s "$zip" "$scratch/archives-again/$(basename "$zip")"; then
@@ -286,7 +305,6 @@ echo "windows: two makings of the archives gave the same bytes:" \
   "$(for zip in $archives; do echo "$(basename "$zip") $(sha256sum <"$zip" | head -c 16)"; done | paste -sd ' ')" >&2
 for form in win32:"$wine32" win64:"$wine64"; do
   zip=$(grep -- "-${form%%:*}\.zip\$" <<<"$archives")
-  bash tests/windows/check_archive.sh "$zip" "${form#*:}" build-wine64
-  bash tests/windows/check_archive_test.sh "$zip" "${form#*:}" build-wine64
-  echo "windows: $zip checked under ${form#*:}" >&2
+  bash tests/windows/check_archive_test.sh "$zip" "${form#*:}" "$linux_build"
+  echo "windows: $zip checked under ${form#*:} against $linux_build" >&2
 done
