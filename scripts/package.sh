@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from debian/ (dpkg-buildpackage -us -uc -b, which
-# runs the test suite) and checks it: lintian must report no error and no
-# warning, and tests/install/check_package.sh installs it into a scratch root
-# and runs both programs. The CI package stage.
+# runs the test suite unless DEB_BUILD_OPTIONS holds nocheck, as in CI, whose
+# test stage has just run it) and checks it: lintian must report no error and
+# no warning, and tests/install/check_package.sh installs it into a scratch
+# root and runs both programs. The CI package stage.
 #   scripts/package.sh [--work-tree] [OUTPUT_DIR]
 # builds the last commit (HEAD), or with --work-tree the files of the work
 # tree that git does not ignore, changes not yet committed included; with
@@ -39,7 +40,9 @@ fi
 (cd "$tree" && dpkg-checkbuilddeps)
 
 started=$(date +%s)
-echo "package: dpkg-buildpackage -us -uc -b (build and test suite; log kept on failure)" >&2
+what="build and test suite"
+[[ " ${DEB_BUILD_OPTIONS:-} " != *" nocheck "* ]] || what="build only, DEB_BUILD_OPTIONS=nocheck"
+echo "package: dpkg-buildpackage -us -uc -b ($what; log kept on failure)" >&2
 if ! (cd "$tree" && DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}" \
         dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1; then
   tail -n 200 "$work/build.log" >&2
