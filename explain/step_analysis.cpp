@@ -40,7 +40,8 @@ std::vector<std::uint8_t> MarkedAfter(const std::vector<std::int32_t>& walks, co
   if (step == 0) return marked;
   std::vector<std::uint8_t> after(marked.size(), 0);
   for (std::size_t v = 1; v < after.size(); ++v) {
-    after[v] = walks[2 * v + static_cast<std::size_t>(step % 2)] <= step ? 1 : 0;
+    const std::int32_t walk = walks[2 * v + static_cast<std::size_t>(step % 2)];
+    after[v] = walk != kNoWalk && walk <= step ? 1 : 0;
   }
   return after;
 }

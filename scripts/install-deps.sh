@@ -19,9 +19,11 @@ test_packages=(
   libgtest-dev        # the GoogleTest suites
   python3             # the tests in Python (the setter tools in tools/ need it to run too)
   time                # tools/check-tests measures the peak memory with it
+  bubblewrap          # the sandbox of candidate runs (check-tests, stress) and its test
   chromium            # the HTML page's test draws the page...
   tesseract-ocr       # ...and reads the picture back
   fonts-dejavu-core   # the font the page is drawn in
+  graphviz            # tambril-explain's drawings of small inputs: neato lays the graph out
 )
 
 packages=("${build_packages[@]}")
