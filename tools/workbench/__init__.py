@@ -11,6 +11,7 @@ Shared:
   programs     where the programs are: a build directory, or the installed ones
   runner       starting a program, its time and peak memory, stopping it
   candidates   a candidate solution: prepared once, run on one input, judged
+  expected_results  the verdicts a candidate's source says it may get
   explain      the explainer's document of an input
   task_graph   a task as marks and edges, its removals and its file layout
   names        file names as they can be printed and stored

@@ -13,6 +13,13 @@ changed alone; the pieces other tools share are at the package's base:
   coverage_text  the coverage summary and the gaps after the table
   judging      the candidates of --submissions and --candidate on every valid
                input, and their folders' expectations
+  limit_options  the options of --suggest-limits: runs, factors, rounding, margins
+  limit_runs   the runs of --suggest-limits: accepted ones repeated, the others
+               under the proposed limits times their margins
+  suggest_limits  the arithmetic: proposed limits, margins, sensitive candidates
+  limits_text  the proposed limits in the text report
+  limits_json  the proposed limits in the JSON and the summary
+  limits_page  the proposed limits on the page, with a chart of the runs
   candidate_text  the verdict matrix and the candidates after the table
   json_report  the document that --json writes and --html renders
   html_report  the page of --html

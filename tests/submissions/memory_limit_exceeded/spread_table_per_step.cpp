@@ -1,0 +1,56 @@
+// Right answers, in too much memory: every step fills a table of which vertex
+// passed its mark to which (N * N bytes), and every table is kept to the end.
+// The few steps of a large random graph fit in tens of MiB; a path of 1500
+// vertices in a graph of N = 2000 settles only after about 1500 steps of 4 MB
+// each, gigabytes.
+#include <cstdio>
+#include <vector>
+
+int main() {
+  std::FILE* const in = stdin;
+  int n = 0, m = 0;
+  if (std::fscanf(in, "%d", &n) != 1) return 1;
+  const std::size_t side = static_cast<std::size_t>(n) + 1;
+  std::vector<char> now(side);
+  for (int v = 1; v <= n; ++v) {
+    int mark = 0;
+    std::fscanf(in, "%d", &mark);
+    now[v] = mark == 1;
+  }
+  if (std::fscanf(in, "%d", &m) != 1) m = 0;
+  std::vector<char> near(side * side);
+  for (int e = 0; e < m; ++e) {
+    int x = 0, y = 0;
+    std::fscanf(in, "%d %d", &x, &y);
+    near[x * side + y] = near[y * side + x] = 1;
+  }
+
+  // passed[t][v * side + w]: w, marked after step t - 1, passed its mark to v in step t.
+  std::vector<std::vector<char>> passed;
+  std::vector<std::vector<char>> states{now};
+  int best = 0;
+  for (int v = 1; v <= n; ++v) best += now[v];
+  for (;;) {
+    std::vector<char> table(side * side);
+    std::vector<char> after(side);
+    int count = 0;
+    for (std::size_t v = 1; v < side; ++v) {
+      char any = 0;
+      for (std::size_t w = 1; w < side; ++w) {
+        table[v * side + w] = near[v * side + w] & now[w];
+        any |= table[v * side + w];
+      }
+      after[v] = any;
+      count += any;
+    }
+    passed.push_back(std::move(table));
+    states.push_back(after);
+    if (count > best) best = count;
+    // The states settle with period 1 or 2: once a state equals the one two
+    // steps before it, they only repeat.
+    if (states.size() >= 3 && after == states[states.size() - 3]) break;
+    now = after;
+  }
+  std::printf("%d\n", best);
+  return 0;
+}

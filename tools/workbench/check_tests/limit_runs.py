@@ -1,0 +1,122 @@
+"""The runs of --suggest-limits: which candidates tell what about the limits
+(their role), the refusal when none is accepted, the accepted ones run
+--repeat times on every valid input under --time-limit and --memory-limit,
+then, once limits are proposed, the ones that must go over a limit run once
+on every input under that limit times its margin, so that a run stopped there
+went over it by the margin. The arithmetic is suggest_limits'."""
+
+import math
+import os
+import signal
+import sys
+from concurrent.futures import ThreadPoolExecutor, as_completed
+
+from .. import candidates
+from ..errors import Interrupted, Usage
+from ..limits import Limits
+from . import judging
+from .checking import PROG, Progress, stop_on_signal
+from .suggest_limits import suggest
+
+FOLDER_ROLES = {"accepted": "accepted", "time_limit_exceeded": "too_slow", "memory_limit_exceeded": "too_big"}
+
+
+def role(expectation, stated):
+    """What a candidate's runs tell about the limits: accepted (a lower
+    bound), too_slow or too_big (must go over the time or the memory limit),
+    or None. A source's @EXPECTED_RESULTS@ decides over its folder: only
+    CORRECT is accepted; CORRECT and TIMELIMIT, or TIMELIMIT alone, too slow."""
+    if stated is not None:
+        if stated.verdicts == {"OK"}:
+            return "accepted"
+        if stated.required == {"TIME LIMIT"}:
+            return "too_slow"
+        if stated.required == {"MEMORY LIMIT"}:
+            return "too_big"
+        return None
+    return FOLDER_ROLES.get(expectation)
+
+
+def check_accepted(entries, stated):
+    """Refuses --suggest-limits without an accepted candidate, before any run."""
+    if not any(role(expectation, stated.get(os.path.abspath(path))) == "accepted" for path, _, expectation in entries):
+        raise Usage("--suggest-limits needs an accepted candidate (a program in accepted/ of --submissions, "
+                    "or one whose @EXPECTED_RESULTS@ lists CORRECT alone): the limits are derived from its times")
+
+
+def run_cells(tasks, jobs, what):
+    """The cells of tasks ((path, row, candidate, limits, workspace) each),
+    --jobs at a time, in the order given; Interrupted on SIGINT or SIGTERM
+    after every candidate has been stopped."""
+    cells = [None] * len(tasks)
+    if not tasks:
+        return cells
+    progress = Progress(len(tasks), what)
+    pool = ThreadPoolExecutor(max_workers=jobs)
+    try:
+        signal.signal(signal.SIGTERM, stop_on_signal)
+        signal.signal(signal.SIGINT, stop_on_signal)
+        futures = {pool.submit(judging.judged_run, *task): index for index, task in enumerate(tasks)}
+        for future in as_completed(futures):
+            cells[futures[future]] = future.result()
+            progress.step()
+        return cells
+    except Interrupted:
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
+        signal.signal(signal.SIGINT, signal.SIG_IGN)
+        candidates.stop_all()
+        sys.stderr.write(f"\n{PROG}: interrupted after {progress.done} of {len(tasks)} {what.split()[0]} runs\n")
+        raise
+    finally:
+        pool.shutdown(wait=True, cancel_futures=True)
+        signal.signal(signal.SIGTERM, signal.SIG_DFL)
+        signal.signal(signal.SIGINT, signal.SIG_DFL)
+
+
+def runs_of(tasks, cells):
+    return [{"file": row["file"], "shown": row["shown"], **cell} for (_, row, _, _, _), cell in zip(tasks, cells)]
+
+
+def over_limits(base, proposal_time, proposal_memory, what):
+    """The limits a run of a candidate that must go over one limit runs under:
+    that limit times its margin (memory: never below --memory-limit, where an
+    address-space limit would stop a program's start), the other as given."""
+    if what == "too_slow":
+        return Limits(float(proposal_time["over"]), base.memory_mib)
+    return Limits(base.cpu_seconds, max(base.memory_mib, math.ceil(proposal_memory["over"])))
+
+
+def measure(inputs, rows, prepared, stated, options, workspace):
+    """Runs what --suggest-limits needs: (suggest()'s result with each
+    candidate's runs and the limits they ran under, the valid rows)."""
+    paths = [path for path, row in zip(inputs, rows) if row["solution"]["verdict"] == "answer"]
+    valid = [row for row in rows if row["solution"]["verdict"] == "answer"]
+    settings, base, jobs = options["suggest"], options["limits"], options["jobs"]
+    chosen = [(candidate, role(candidate.expectation, stated.get(candidate.path))) for candidate in prepared]
+    chosen = [(candidate, what) for candidate, what in chosen if what is not None]
+    measured = {id(candidate): {"label": candidate.label, "role": what, "built": candidate.command is not None,
+                                "runs": [], "limits": None}
+                for candidate, what in chosen}
+    accepted = [candidate for candidate, what in chosen if what == "accepted" and candidate.command]
+    # Round after round, so that a slower moment of the machine spreads over
+    # the candidates instead of falling on one.
+    tasks = [(paths[r], valid[r], candidate, base, workspace)
+             for _ in range(settings.repeat) for r in range(len(valid)) for candidate in accepted]
+    for task, run in zip(tasks, runs_of(tasks, run_cells(tasks, jobs, "accepted runs done"))):
+        measured[id(task[2])]["runs"].append(run)
+    for candidate in accepted:
+        measured[id(candidate)]["limits"] = base
+    first = suggest(list(measured.values()), settings)
+    others = [(candidate, what) for candidate, what in chosen if what != "accepted" and candidate.command
+              and first["time" if what == "too_slow" else "memory"] is not None]
+    tasks = []
+    for candidate, what in others:
+        limits = over_limits(base, first["time"], first["memory"], what)
+        measured[id(candidate)]["limits"] = limits
+        tasks += [(paths[r], valid[r], candidate, limits, workspace) for r in range(len(valid))]
+    for task, run in zip(tasks, runs_of(tasks, run_cells(tasks, jobs, "over-the-limit runs done"))):
+        measured[id(task[2])]["runs"].append(run)
+    result = suggest(list(measured.values()), settings)
+    for standing, entry in zip(result["candidates"], measured.values()):
+        standing.update(built=entry["built"], runs=entry["runs"], limits=entry["limits"])
+    return result, valid

@@ -1,0 +1,95 @@
+"""The verdicts a candidate's source says it may get, in the comment that
+DOMjudge reads: "@EXPECTED_RESULTS@: WRONG-ANSWER, TIMELIMIT". Such a
+statement overrides the folder's expectation: every verdict it lists is fine
+on each input, at least one input must give a listed verdict other than OK,
+and no verdict outside the list may appear.
+
+read() finds the statement in a source or script (never in a machine
+program); a word it does not know, an empty list or two statements in one
+file are refused (Usage), naming the file and the word. failure() is the
+sentence that says how a candidate's runs break the statement."""
+
+import re
+from dataclasses import dataclass
+
+from .errors import Usage
+from .names import shown
+
+TAG = "@EXPECTED_RESULTS@:"
+READ_LIMIT = 1 << 20          # bytes of a source searched for the statement
+# DOMjudge's names, and the folder-style spellings it takes for the same.
+NAMES = {
+    "CORRECT": "OK", "ACCEPTED": "OK",
+    "WRONG-ANSWER": "WRONG ANSWER", "WRONG_ANSWER": "WRONG ANSWER",
+    "TIMELIMIT": "TIME LIMIT", "TIME_LIMIT_EXCEEDED": "TIME LIMIT",
+    "RUN-ERROR": "RUN-TIME ERROR", "RUN_TIME_ERROR": "RUN-TIME ERROR",
+    "NO-OUTPUT": "NO ANSWER",
+    "MEMORY-LIMIT": "MEMORY LIMIT", "MEMORY_LIMIT_EXCEEDED": "MEMORY LIMIT",
+}
+# A comment's closing mark after the list is not a verdict.
+CLOSERS = re.compile(r"\s*(\*/|-->|\"\"\"|''')\s*$")
+
+
+@dataclass(frozen=True)
+class Stated:
+    """A source's statement: the names as written (upper case) and the
+    check-tests verdicts they stand for."""
+    names: tuple
+    verdicts: frozenset
+
+    @property
+    def text(self):
+        return f"{TAG} {', '.join(self.names)}"
+
+    @property
+    def required(self):
+        """The verdicts of which some input must give one: the listed ones but OK."""
+        return self.verdicts - {"OK"}
+
+
+def read(path):
+    """The statement in the file at path, or None when it has none (or is a
+    machine program, or cannot be read: preparing it says why)."""
+    try:
+        with open(path, "rb") as file:
+            data = file.read(READ_LIMIT)
+    except OSError:
+        return None
+    if data.startswith(b"\x7fELF"):
+        return None
+    found = [line for line in data.decode("utf-8", "replace").splitlines() if TAG in line.upper()]
+    if not found:
+        return None
+    name = shown(path)
+    if len(found) > 1:
+        raise Usage(f"{name} states {TAG} {len(found)} times; state it once")
+    line = found[0]
+    listed = CLOSERS.sub("", line[line.upper().index(TAG) + len(TAG):])
+    words = [word.strip().upper() for word in listed.split(",")]
+    if words == [""]:
+        raise Usage(f"{name}: {TAG} lists no verdict")
+    names = []
+    for word in words:
+        if word not in NAMES:
+            raise Usage(f"{name}: {TAG} names an unknown verdict {shown(word) or '(empty)'} "
+                        f"(known: {', '.join(NAMES)})")
+        if word not in names:
+            names.append(word)
+    return Stated(tuple(names), frozenset(NAMES[word] for word in names))
+
+
+def verdict_text(cell):
+    return cell["verdict"] + (f" ({cell['detail']})" if cell["detail"] else "")
+
+
+def failure(label, stated, judged):
+    """How the judged runs ((row, cell) pairs) break the statement, or None."""
+    unlisted = [(row, cell) for row, cell in judged if cell["verdict"] not in stated.verdicts]
+    if unlisted:
+        row, cell = unlisted[0]
+        more = "" if len(unlisted) == 1 else f" (and {len(unlisted) - 1} more)"
+        return f"{label} gets {verdict_text(cell)} on {row['shown']}{more}, which its {TAG} does not list"
+    if stated.required and not any(cell["verdict"] in stated.required for _, cell in judged):
+        wanted = " or ".join(sorted(stated.required))
+        return f"{label} never gets {wanted}, as its {TAG} asks: the set does not catch it"
+    return None
