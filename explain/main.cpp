@@ -30,7 +30,7 @@ bool Put(const std::string& where, const std::string& bytes) {
     return true;
   }
   std::string reason;
-  if (explain::ReplaceFile(where, bytes, &reason)) return true;
+  if (explain::WriteWholeFile(where, bytes, &reason)) return true;
   Say("cannot write " + where + ": " + reason);
   return false;
 }

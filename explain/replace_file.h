@@ -9,6 +9,6 @@
 namespace explain {
 
 // On failure returns false with a short reason ("Permission denied", ...).
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* reason);
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* reason);
 
 }  // namespace explain

@@ -11,7 +11,7 @@
 
 namespace explain {
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* reason) {
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* reason) {
   // A directory named as the output would take the new file inside it.
   struct stat existing {};
   if (stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {

@@ -12,7 +12,7 @@
 
 namespace explain {
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* reason) {
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* reason) {
   const std::string temporary = path + ".part-" + std::to_string(GetCurrentProcessId());
   const int fd = _open(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
   if (fd < 0) {
