@@ -23,6 +23,10 @@ sys.dont_write_bytecode = True
 
 from workbench import candidates  # noqa: E402
 from workbench.errors import Usage  # noqa: E402
+from workbench.isolation import Isolation  # noqa: E402
+from workbench.limits import Limits  # noqa: E402
+
+isolation = Isolation(False, print)
 
 SUBMISSIONS = os.path.join(source, "tests", "tools", "submissions")
 CHAIN = b"5\n1 0 0 0 0\n4\n1 2\n2 3\n3 4\n4 5\n"     # answer 3, reached at step 2
@@ -124,22 +128,33 @@ RUNS = [  # candidate, input, expected, verdict, detail, answer
      "WRONG ANSWER", 'expected 3, got "777777777777777777777777..."', None),
     (fifo_maker, CHAIN, 3, "OK", "", 3),
     (link_maker, CHAIN, 3, "NO ANSWER", "nothing written", None),
-    (made("slow.sh", "#!/bin/sh\nexec sleep 30\n"), CHAIN, 3, "TIME LIMIT", "after 0.5 s", None),
+    (made("slow.sh", "#!/bin/sh\nexec sleep 30\n"), CHAIN, 3, "TIME LIMIT",
+     "still running after 2.5 s of wall time", None),
 ]
 for candidate, data, expected, verdict, detail, answer in RUNS:
     # A limit that Python's start on a loaded machine stays well within, but for the one that must pass it.
-    limit = 0.5 if verdict == "TIME LIMIT" else 5
-    outcome = candidates.run(candidate, data, expected, limit, scratch)
+    limits = Limits(0.5 if verdict == "TIME LIMIT" else 5, 256)
+    outcome = candidates.run(candidate, data, expected, limits, scratch, isolation)
     check((outcome.verdict, outcome.detail, outcome.answer) == (verdict, detail, answer),
           f"{candidate.label}: {outcome}, not {verdict} {detail!r} {answer}")
-    check(outcome.seconds >= 0.5 if verdict == "TIME LIMIT" else outcome.seconds < 5,
-          f"{candidate.label}: {outcome.seconds} s")
+    check(outcome.wall_seconds >= 2.5 if verdict == "TIME LIMIT" else outcome.wall_seconds < 16,
+          f"{candidate.label}: {outcome.wall_seconds} s")
+    check(outcome.cpu_seconds is not None and 0 <= outcome.cpu_seconds < 5 and outcome.isolation == "none",
+          f"{candidate.label}: CPU time {outcome.cpu_seconds}, isolation {outcome.isolation}")
+
+# A spinner passes its CPU limit; on a machine loaded enough it reaches the
+# wall limit first, which is a TIME LIMIT too.
+spin = made("spin.sh", "#!/bin/sh\nwhile :; do :; done\n")
+outcome = candidates.run(spin, CHAIN, 3, Limits(0.5, 256), scratch, isolation)
+check(outcome.verdict == "TIME LIMIT" and (outcome.detail == "CPU time over 0.5 s" and outcome.cpu_seconds > 0.5
+                                           or outcome.detail == "still running after 2.5 s of wall time"),
+      f"the spinner: {outcome}")
 
 # ---------------------------------------------------------------- the scratch folder
 
 where = os.path.join(work, "where")
 mess = made("mess.sh", f"#!/bin/sh\npwd > {where}\nmkdir -p locked/in && chmod 0 locked\necho 3\n")
-check(candidates.run(mess, CHAIN, 3, 5, scratch).verdict == "OK", "the messy candidate")
+check(candidates.run(mess, CHAIN, 3, Limits(5, 256), scratch, isolation).verdict == "OK", "the messy candidate")
 folder = open(where).read().strip()
 check(os.path.dirname(folder) == scratch, f"the candidate ran in {folder}, not a fresh folder of {scratch}")
 check(os.listdir(scratch) == [], f"scratch folders left: {os.listdir(scratch)}")
@@ -150,8 +165,8 @@ pids = os.path.join(work, "pids")
 os.environ["CANDIDATE_PIDS"] = pids
 forker = candidates.prepare(fixture("time_limit_exceeded/forker.sh"), "forker", "time_limit_exceeded", build)
 start = time.monotonic()
-outcome = candidates.run(forker, CHAIN, 3, 0.5, scratch)
-check(outcome.verdict == "TIME LIMIT" and time.monotonic() - start < 5, f"the forker: {outcome}")
+outcome = candidates.run(forker, CHAIN, 3, Limits(0.5, 256), scratch, isolation)
+check(outcome.verdict == "TIME LIMIT" and time.monotonic() - start < 8, f"the forker: {outcome}")
 
 
 def alive(pid):
@@ -178,6 +193,7 @@ for root, folders, _ in os.walk(work):
         path = os.path.join(root, name)
         if not os.path.islink(path):
             os.chmod(path, stat.S_IRWXU)
+isolation.close()
 for failure in failures:
     print("FAIL:", failure)
 if not failures:

@@ -3,16 +3,21 @@
 
 prepare() refuses what cannot be run, before anything runs. run() starts the
 candidate in a fresh scratch folder that holds the input as tambril.dat,
-with the same bytes on its standard input, in a session of its own; at its
-time limit, and always once it has ended, its whole process group is
-killed, so a candidate that forks or hangs leaves nothing running. Its
-answer is the tambril.sol it wrote (any letter case), or else its standard
-output. Neither is trusted: both are read with a cap, never followed as a
-link or opened as a FIFO, never copied anywhere. stop_all() ends every
-running candidate at once (an interrupt)."""
+with the same bytes on its standard input, in a session of its own, in the
+sandbox and a control group of its own where the tool has them
+(isolation.py), under a CPU time limit, a wall limit well above it and a
+memory limit (limits.py). At a limit, and always once it has ended, its
+session, its group and its sandbox are killed, so a candidate that forks or
+hangs leaves nothing running. Each outcome carries the verdict, the wall and
+CPU time, the peak memory and the isolation the run had. Its answer is the
+tambril.sol it wrote (any letter case), or else its standard output.
+Neither is trusted: both are read with a cap, never followed as a link or
+opened as a FIFO, never copied anywhere. stop_all() ends every running
+candidate at once (an interrupt)."""
 
 import os
 import re
+import resource
 import selectors
 import shlex
 import shutil
@@ -27,8 +32,8 @@ from dataclasses import dataclass
 from .errors import Interrupted, Usage
 from .names import shown
 
-EXPECTATIONS = ("accepted", "wrong_answer", "time_limit_exceeded", "run_time_error")
-VERDICTS = ("OK", "WRONG ANSWER", "NO ANSWER", "RUN-TIME ERROR", "TIME LIMIT")
+EXPECTATIONS = ("accepted", "wrong_answer", "time_limit_exceeded", "run_time_error", "memory_limit_exceeded")
+VERDICTS = ("OK", "WRONG ANSWER", "NO ANSWER", "RUN-TIME ERROR", "TIME LIMIT", "MEMORY LIMIT")
 CPP_SUFFIXES = (".cpp", ".cc", ".cxx")
 COMPILERS = ("c++", "g++", "clang++")
 INPUT_NAME = "tambril.dat"
@@ -51,10 +56,19 @@ class Candidate:
 
 @dataclass
 class Outcome:
+    """One judged run: its verdict and what it used."""
     verdict: str                  # one of VERDICTS
-    detail: str                   # "expected 5, got 4", "exit status 3", "signal 11 (SIGSEGV)", "after 2 s"
+    detail: str                   # "expected 5, got 4", "exit status 3", "signal 11 (SIGSEGV)", "over 256 MiB"
     answer: int | None            # the candidate's answer when it gave one whole number
-    seconds: float                # wall time of the run
+    wall_seconds: float           # wall time of the run
+    cpu_seconds: float | None     # CPU time, user and system, of every process of the run; None when unknown
+    peak_kib: int | None          # peak resident memory of the run's processes; None when unknown
+    isolation: str                # the sandbox it ran in: "bubblewrap" or "none"
+    measured_by: str              # "cgroup v2", "cgroup v1" or "rusage" (the reaped children)
+
+    @property
+    def seconds(self):
+        return self.wall_seconds
 
 
 # ---------------------------------------------------------------- preparing
@@ -153,6 +167,8 @@ def compile_source(program, name, build_dir):
 running = set()                   # process ids of candidates that run now; each leads its group
 running_lock = threading.Lock()
 stopping = False
+PROCESSORS = os.cpu_count() or 1
+CPU_CHECK = 0.01                  # seconds: the shortest wait between two looks at a run's CPU time
 
 
 def stop_all():
@@ -173,18 +189,24 @@ def kill_group(pid):
 
 @dataclass
 class Ended:
-    """How a run ended, before it is judged."""
-    seconds: float = 0.0
-    timed_out: bool = False
+    """How a run ended, and what it used, before it is judged."""
+    wall_seconds: float = 0.0
+    cpu_seconds: float | None = None
+    peak_kib: int | None = None
+    wall_exceeded: bool = False
+    cpu_exceeded: bool = False
+    out_of_memory: bool = False
     start_error: str | None = None
     status: int | None = None
     signal: int | None = None
     stdout: bytes = b""
+    isolation: str = "none"
 
 
-def run(candidate, input_bytes, expected, timeout, scratch_root):
+def run(candidate, input_bytes, expected, limits, scratch_root, isolation):
     """Runs candidate on one input in a scratch folder under scratch_root,
-    which is removed again, and judges it against the expected answer."""
+    which is removed again, under limits (limits.Limits) and isolation
+    (isolation.Isolation), and judges it against the expected answer."""
     if candidate.command is None:
         raise ValueError(f"{candidate.label} was not built")
     folder = tempfile.mkdtemp(prefix="run.", dir=scratch_root)
@@ -193,24 +215,31 @@ def run(candidate, input_bytes, expected, timeout, scratch_root):
         with open(data, "wb") as file:
             file.write(input_bytes)
         with open(data, "rb") as stdin:
-            ended = execute(candidate.command, folder, stdin, timeout)
+            ended = execute(candidate.command, folder, stdin, limits, isolation)
         answer = answer_file(folder)
     finally:
         remove_folder(folder)
-    return judge(ended, ended.stdout if answer is None else answer, expected, timeout)
+    return judge(ended, ended.stdout if answer is None else answer, expected, limits, isolation)
 
 
-def execute(command, folder, stdin, timeout):
-    """Starts command in folder in a session of its own and waits for it to
-    end or for its time limit, reading its standard output meanwhile (a full
-    pipe would stop it). Whatever it left in its group is killed after."""
-    ended = Ended()
+def execute(command, folder, stdin, limits, isolation):
+    """Starts command in folder, in a session of its own, sandboxed and in a
+    control group of its own where isolation has them, and waits for it to
+    end, to pass its CPU limit or its wall limit, reading its standard output
+    meanwhile (a full pipe would stop it). Whatever it left is killed after:
+    its session, its group, its sandbox."""
+    ended = Ended(isolation=isolation.sandbox)
+    group = isolation.new_group(limits)
+    time_report = folder + ".time"      # beside the scratch folder, out of the candidate's reach
+    argv = isolation.command(command, folder, limits, group, time_report)
     start = time.monotonic()
     try:
-        process = subprocess.Popen(command, cwd=folder, stdin=stdin, stdout=subprocess.PIPE,
+        process = subprocess.Popen(argv, cwd=folder, stdin=stdin, stdout=subprocess.PIPE,
                                    stderr=subprocess.DEVNULL, start_new_session=True)
     except OSError as error:
         ended.start_error = error.strerror
+        if group:
+            group.remove()
         return ended
     pid = process.pid
     with running_lock:
@@ -223,26 +252,85 @@ def execute(command, folder, stdin, timeout):
         # stay open in a child it left behind.
         pidfd = os.pidfd_open(pid)
         try:
-            ended.timed_out = not output.read_until_exit(pidfd, start + timeout)
+            watch(output, pidfd, start, limits, group, ended)
         finally:
             os.close(pidfd)
-        ended.seconds = time.monotonic() - start
+        ended.wall_seconds = time.monotonic() - start
     finally:
         kill_group(pid)        # the process is not reaped yet, so its group id is still its own
-        _, wait_status = os.waitpid(pid, 0)
+        if group:
+            group.end_all()
+        _, wait_status, usage = os.wait4(pid, 0)
         process.returncode = os.waitstatus_to_exitcode(wait_status)   # reaped here, not by Popen
         with running_lock:
             running.discard(pid)
         output.read_rest()
         process.stdout.close()
+        measure(ended, group, usage, time_report)
     if os.WIFSIGNALED(wait_status):
         ended.signal = os.WTERMSIG(wait_status)
     else:
         ended.status = os.WEXITSTATUS(wait_status)
+        # bwrap ends with 128 + the signal that ended the candidate, as a shell does.
+        if isolation.bwrap and ended.status > 128 and ended.status - 128 in signal.valid_signals():
+            ended.status, ended.signal = None, ended.status - 128
     ended.stdout = output.kept()
     if stopping:
         raise Interrupted()
     return ended
+
+
+def watch(output, pidfd, start, limits, group, ended):
+    """Waits for the end of the run, or stops waiting at a limit. CPU time is
+    looked at only when the run could have used up what is left of it: its
+    processes cannot use more than every processor for the whole time."""
+    wall_deadline = start + limits.wall_seconds
+    while True:
+        now = time.monotonic()
+        wake = wall_deadline
+        if group is not None:
+            used = group.cpu_seconds() or 0.0
+            if used > limits.cpu_seconds:
+                ended.cpu_exceeded = True
+                return
+            wake = min(wake, now + max(CPU_CHECK, (limits.cpu_seconds - used) / PROCESSORS))
+        if output.read_until_exit(pidfd, wake):
+            return
+        if time.monotonic() >= wall_deadline:
+            ended.wall_exceeded = True
+            return
+
+
+def measure(ended, group, usage, time_report):
+    """CPU time and peak memory of the run: from its control group, which
+    holds every process of the run; else from the kernel's accounting of the
+    reaped children (CPU time of those reaped, the peak of the largest) or
+    GNU time's report of it."""
+    if group is not None:
+        ended.cpu_seconds = group.cpu_seconds()
+        ended.peak_kib = group.peak_kib()
+        ended.out_of_memory = group.out_of_memory()
+        group.remove()
+        return
+    ended.cpu_seconds = usage.ru_utime + usage.ru_stime
+    reported = read_small(time_report)
+    if reported is not None:
+        os.unlink(time_report)
+        lines = reported.decode("latin-1").split()
+        if lines and lines[-1].isdigit():
+            ended.peak_kib = int(lines[-1])
+    elif usage.ru_maxrss > resource.getrusage(resource.RUSAGE_SELF).ru_maxrss:
+        # Above this process's own peak, the figure can only be the candidate's:
+        # a child started by vfork inherits the peak of this process's image.
+        ended.peak_kib = usage.ru_maxrss
+
+
+def read_small(path):
+    try:
+        with open(path, "rb") as file:
+            return file.read(4096)
+    except OSError:
+        return None
 
 
 class Output:
@@ -347,14 +435,23 @@ def excerpt(data, size=24):
     return '"' + text + ('..."' if len(data) > size else '"')
 
 
-def judge(ended, answer, expected, timeout):
-    """The verdict of a run: the time limit first, then a run-time error, then
-    no answer, then the answer as one whole number."""
+def judge(ended, answer, expected, limits, isolation):
+    """The verdict of a run: the time limit first (CPU time over it, or the
+    wall limit reached, or the kernel's CPU signal), then the memory limit
+    (the kernel stopped a process of the run at it), then a run-time error,
+    then no answer, then the answer as one whole number."""
     def outcome(verdict, detail, value=None):
-        return Outcome(verdict, detail, value, ended.seconds)
+        return Outcome(verdict, detail, value, round(ended.wall_seconds, 4),
+                       None if ended.cpu_seconds is None else round(ended.cpu_seconds, 4), ended.peak_kib,
+                       ended.isolation, isolation.measured_by)
 
-    if ended.timed_out:
-        return outcome("TIME LIMIT", f"after {limit_text(timeout)}")
+    over_cpu = ended.cpu_seconds is not None and ended.cpu_seconds > limits.cpu_seconds
+    if ended.cpu_exceeded or over_cpu or ended.signal == signal.SIGXCPU:
+        return outcome("TIME LIMIT", f"CPU time over {limit_text(limits.cpu_seconds)}")
+    if ended.wall_exceeded:
+        return outcome("TIME LIMIT", f"still running after {limit_text(limits.wall_seconds)} of wall time")
+    if ended.out_of_memory:
+        return outcome("MEMORY LIMIT", f"over {limits.memory_mib} MiB")
     if ended.start_error:
         return outcome("RUN-TIME ERROR", f"cannot start: {ended.start_error}")
     if ended.signal is not None:

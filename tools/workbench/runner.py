@@ -1,5 +1,5 @@
-"""Running one program in a directory of its own: its wall time and peak
-memory, a time limit that stops it with everything it started, and a stop of
+"""Running one program in a directory of its own: its wall time, CPU time
+and peak memory, a time limit that stops it with everything it started, and a stop of
 every running program at once on an interrupt."""
 
 import os
@@ -81,8 +81,11 @@ class Runner:
         """Runs command (a list) in directory with no standard input, its output
         into captures; returns a dict with status (exit status or None), signal,
         timed_out, start_error, stdout, stderr (their first keep bytes), seconds
-        and kib (peak resident memory, None when unknown or not measured)."""
-        result = {"seconds": None, "kib": None, "timed_out": False, "status": None, "signal": None,
+        (wall time), cpu_seconds (user and system time of the program and the
+        processes it waited for) and kib (peak resident memory, None when
+        unknown or not measured)."""
+        result = {"seconds": None, "cpu_seconds": None, "kib": None, "timed_out": False, "status": None,
+                  "signal": None,
                   "start_error": None, "stdout": b"", "stderr": b"", "limit_text": self.limit_text}
         gnu_time = self.gnu_time if measured else None
         if gnu_time:
@@ -119,7 +122,8 @@ class Runner:
                 kill_group(pid)   # whatever the program left running in its group
         _, wait_status, usage = os.wait4(pid, 0)
         process.returncode = os.waitstatus_to_exitcode(wait_status)   # reaped here, not by Popen
-        result.update(seconds=time.monotonic() - start, timed_out=timed_out.is_set())
+        result.update(seconds=time.monotonic() - start, timed_out=timed_out.is_set(),
+                      cpu_seconds=usage.ru_utime + usage.ru_stime)
         if os.WIFEXITED(wait_status):
             result["status"] = os.WEXITSTATUS(wait_status)
         elif os.WIFSIGNALED(wait_status):

@@ -1,5 +1,6 @@
-"""The candidates on the HTML page: the verdict matrix (valid inputs by
-candidates, each cell coloured by its verdict, with its time), a legend, the
+"""The candidates on the HTML page: the limits and the isolation of the runs,
+the verdict matrix (valid inputs by candidates, each cell coloured by its
+verdict, with its CPU time and peak memory; the wall time in its title), a legend, the
 expectations that fail in words, each candidate's line with the inputs that
 caught it, and the compiler's text of a source that did not compile.
 
@@ -9,7 +10,8 @@ shows as "-" or is left out, never as a fault."""
 
 import os
 
-from .table import plural, seconds_text
+from .. import expected_results
+from .table import memory_text, plural, times_text
 
 VERDICT_COLOURS = {         # each cell's fill
     "OK": "#b2f2bb",
@@ -17,12 +19,15 @@ VERDICT_COLOURS = {         # each cell's fill
     "NO ANSWER": "#dee2e6",
     "RUN-TIME ERROR": "#ffd8a8",
     "TIME LIMIT": "#a5d8ff",
+    "MEMORY LIMIT": "#d0bfff",
 }
 UNJUDGED = "#f1f1ec"        # not built, or not run by check-tests itself
 FAILED = "#862e9c"          # the edge of the box of failed expectations
 MET = "#2b8a3e"
-SHORT = {"OK": "OK", "WRONG ANSWER": "WA", "NO ANSWER": "NA", "RUN-TIME ERROR": "RE", "TIME LIMIT": "TL"}
-EXPECTED = {"accepted": "OK", "wrong_answer": "WA", "time_limit_exceeded": "TL", "run_time_error": "RE"}
+SHORT = {"OK": "OK", "WRONG ANSWER": "WA", "NO ANSWER": "NA", "RUN-TIME ERROR": "RE", "TIME LIMIT": "TL",
+         "MEMORY LIMIT": "ML"}
+EXPECTED = {"accepted": "OK", "wrong_answer": "WA", "time_limit_exceeded": "TL", "run_time_error": "RE",
+            "memory_limit_exceeded": "ML"}
 
 STYLE = f"""
 .verdicts {{ border-collapse: separate; border-spacing: 2px; }}
@@ -36,6 +41,7 @@ STYLE = f"""
 .verdicts td.name {{ padding: 0 8px 0 2px; white-space: nowrap; text-align: left; }}
 .verdicts td.verdict {{ width: 64px; min-width: 64px; height: 20px; text-align: center; white-space: nowrap;
   font-size: 11px; padding: 0 3px; }}
+.verdicts td.verdict small {{ display: block; font-size: 10px; color: #333; }}
 """ + "".join(f".verdicts td.v{index} {{ background: {colour}; }}\n.legend .v{index} {{ background: {colour}; }}\n"
               for index, colour in enumerate(VERDICT_COLOURS.values())) + f"""
 .verdicts td.unjudged {{ background: {UNJUDGED}; color: #555; }}
@@ -55,14 +61,23 @@ def dicts(values):
     return [value for value in values if isinstance(value, dict)] if isinstance(values, list) else []
 
 
+def number(value):
+    return value if isinstance(value, (int, float)) and not isinstance(value, bool) else None
+
+
 def verdict_cell(cell, text):
     verdict = cell.get("verdict")
-    seconds = cell.get("seconds")
-    title = text(f"{cell.get('file')}: {verdict}" + (f" ({cell.get('detail')})" if cell.get("detail") else ""))
+    wall, cpu, peak = number(cell.get("seconds")), number(cell.get("cpu_seconds")), number(cell.get("peak_kib"))
+    about = f"{cell.get('file')}: {verdict}" + (f" ({cell.get('detail')})" if cell.get("detail") else "")
+    if wall is not None:
+        about += (f"; CPU/wall time {times_text(cpu, wall)}, peak memory {memory_text(peak)}"
+                  f"; sandbox {cell.get('isolation')}, measured by {cell.get('measured_by')}")
+    title = text(about)
     if verdict in VERDICT_COLOURS:
         index = list(VERDICT_COLOURS).index(verdict)
-        time = f" {seconds_text(seconds)}" if isinstance(seconds, (int, float)) else ""
-        return f'<td class="verdict v{index}" title="{title}">{SHORT[verdict]}{time}</td>'
+        used = f"<small>{text(f'{cpu:.3f}s' if cpu is not None else '-')} {text(memory_text(peak))}</small>" \
+            if wall is not None else ""
+        return f'<td class="verdict v{index}" title="{title}">{SHORT[verdict]}{used}</td>'
     return f'<td class="verdict unjudged" title="{title}">{text(verdict)}</td>'
 
 
@@ -80,6 +95,17 @@ def row_names(judged):
     return files, files, None
 
 
+def expects(candidate):
+    """The short form of the verdicts a candidate is expected to get (OK,
+    WA/TL), and the rule that says so: its source's @EXPECTED_RESULTS@, else
+    its folder's expectation, else None."""
+    stated = candidate.get("expected_results")
+    if isinstance(stated, list):
+        shorts = [SHORT.get(expected_results.NAMES.get(str(name).upper()), "?") for name in stated]
+        return "/".join(shorts), candidate.get("judged_by")
+    return EXPECTED.get(candidate.get("expectation"), "-"), candidate.get("expectation")
+
+
 def matrix(judged, text):
     files, names, folder = row_names(judged)
     if not files:
@@ -89,9 +115,9 @@ def matrix(judged, text):
              for c in judged]
     head.append('</tr><tr><th class="expects">expects</th>')
     for candidate in judged:
-        expected = EXPECTED.get(candidate.get("expectation"), "-")
-        state = "" if candidate.get("expectation") is None else (" failed" if candidate.get("failure") else " met")
-        about = text(candidate.get("failure") or candidate.get("expectation"))
+        expected, rule = expects(candidate)
+        state = "" if rule is None else (" failed" if candidate.get("failure") else " met")
+        about = text(candidate.get("failure") or rule)
         head.append(f'<th class="expects{state}" title="{about}">{expected}</th>')
     head.append("</tr>")
     body = []
@@ -118,7 +144,7 @@ def legend():
 
 
 def failures(judged, text):
-    with_one = [c for c in judged if c.get("expectation") is not None]
+    with_one = [c for c in judged if expects(c)[1] is not None]
     failed = [c.get("failure") for c in with_one if c.get("failure")]
     if not with_one:
         return ""
@@ -145,7 +171,7 @@ def caught(candidate, text):
 def candidate_lines(judged, text):
     items = []
     for candidate in judged:
-        expectation = candidate.get("expectation")
+        expectation = expects(candidate)[1]
         line = (f'<b>{text(candidate.get("label"))}</b> ({text(expectation or "no expectation")}): '
                 f'{caught(candidate, text)}')
         if candidate.get("build_error"):
@@ -162,8 +188,26 @@ def escape_block(value, text):
 def section(document, text):
     judged = dicts(document.get("candidates"))
     summary = document.get("summary") if isinstance(document.get("summary"), dict) else {}
-    limit = summary.get("candidate_time_limit")
-    about = f"{plural(len(judged), 'candidate')}" + (f", time limit {limit:g} s a run"
-                                                     if isinstance(limit, (int, float)) else "")
+    limit, memory = number(summary.get("candidate_time_limit")), number(summary.get("candidate_memory_limit_mib"))
+    about = f"{plural(len(judged), 'candidate')}" + (f", time limit {limit:g} s of CPU time a run"
+                                                     if limit is not None else "")
+    about += f", memory limit {memory:g} MiB a run" if memory is not None else ""
     return "".join(['<h2 id="candidates">Candidates</h2>', f'<p class="summary">{text(about)}</p>',
-                    failures(judged, text), legend(), matrix(judged, text), candidate_lines(judged, text)])
+                    isolation_note(summary.get("isolation"), text), failures(judged, text), legend(),
+                    matrix(judged, text), candidate_lines(judged, text)])
+
+
+def isolation_note(facts, text):
+    """How the runs were isolated and measured, in words."""
+    if not isinstance(facts, dict):
+        return ""
+    sandbox = ("Each run in a bubblewrap sandbox (read-only file system but its scratch folder, private /tmp, "
+               "no network, its own process namespace)." if facts.get("sandbox") == "bubblewrap"
+               else f"Runs without a sandbox: {facts.get('sandbox_missing')}.")
+    measured = facts.get("measured_by")
+    how = (f"CPU time and peak memory measured by a control group ({measured})." if measured != "rusage"
+           else "CPU time and peak memory measured from the reaped processes.")
+    note = ""
+    if facts.get("memory_limit_by") == "address space":
+        note = " The memory limit is an address-space limit: a failed allocation may show as a run-time error."
+    return f'<p class="summary">{text(sandbox + " " + how + note)}</p>'

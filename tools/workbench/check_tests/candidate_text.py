@@ -1,17 +1,33 @@
 """The candidates in the text report: the matrix of valid inputs by
-candidates (each cell the verdict and the time), each candidate's line (its
+candidates (each cell the verdict, the CPU and wall time and the peak
+memory), the limits and the isolation of the runs, each candidate's line (its
 expectation and the inputs that caught it, the first named), the compiler's
 text of a source that did not compile, and the expectations that fail."""
 
-from ..candidates import limit_text
 from .judging import NOT_RUN
-from .table import plural, seconds_text
+from .table import memory_text, plural, times_text
 
 COMPILER_LINES = 12       # lines of the compiler's text shown for a source that did not compile
 
 
 def cell_text(cell):
-    return f"{cell['verdict']} {seconds_text(cell['seconds'])}" if cell["seconds"] is not None else cell["verdict"]
+    if cell["seconds"] is None:
+        return cell["verdict"]
+    return f"{cell['verdict']} {times_text(cell['cpu_seconds'], cell['seconds'])} {memory_text(cell['peak_kib'])}"
+
+
+def isolation_lines(limits, isolation):
+    """How every run was limited, isolated and measured, in words."""
+    facts = isolation.describe()
+    sandbox = ("in a bubblewrap sandbox" if facts["sandbox"] == "bubblewrap"
+               else f"without a sandbox ({facts['sandbox_missing']})")
+    measured = (f"measured by a control group ({facts['measured_by']})" if facts["measured_by"] != "rusage"
+                else "measured from the reaped processes")
+    lines = [f"limits a run: {limits.cpu_seconds:g} s of CPU time (stopped after {limits.wall_seconds:g} s of wall "
+             f"time), {limits.memory_mib} MiB; runs {sandbox}, {measured}"]
+    if facts["memory_limit_by"] == "address space":
+        lines.append("the memory limit is an address-space limit: a failed allocation may show as a RUN-TIME ERROR")
+    return lines
 
 
 def columns(lines, out, indent="  "):
@@ -21,9 +37,11 @@ def columns(lines, out, indent="  "):
                   + "\n")
 
 
-def print_matrix(judged, valid, limit, out):
+def print_matrix(judged, valid, limits, isolation, out):
     out.write(f"{plural(len(judged), 'candidate')} on {plural(len(valid), 'valid input')} "
-              f"(time limit {limit_text(limit)} a run):\n")
+              "(each run: verdict, CPU/wall time, peak memory):\n")
+    for line in isolation_lines(limits, isolation):
+        out.write("  " + line + "\n")
     if not valid:
         return
     lines = [["input"] + [candidate["label"] for candidate in judged]]
@@ -45,8 +63,15 @@ def caught_text(candidate, valid):
     return f"caught by {plural(len(caught), 'input')}{first}: {row['shown']}, {cell['verdict']}{detail}"
 
 
+def expected_text(candidate):
+    """The expectation column: the folder's, or the source's own statement."""
+    if candidate.get("expected_results") is not None:
+        return candidate["judged_by"]
+    return candidate["expectation"] or "-"
+
+
 def print_candidates(judged, valid, out):
-    lines = [[candidate["label"], candidate["expectation"] or "-", caught_text(candidate, valid)]
+    lines = [[candidate["label"], expected_text(candidate), caught_text(candidate, valid)]
              for candidate in judged]
     out.write("candidates:\n")
     columns(lines, out)
@@ -60,7 +85,7 @@ def print_candidates(judged, valid, out):
         if len(text) > COMPILER_LINES:
             out.write(f"    ... ({plural(len(text) - COMPILER_LINES, 'line')} more)\n")
     failures = [candidate["failure"] for candidate in judged if candidate["failure"]]
-    with_one = sum(1 for candidate in judged if candidate["expectation"] is not None)
+    with_one = sum(1 for candidate in judged if candidate.get("judged_by") is not None)
     if failures:
         out.write(f"expectations that fail: {len(failures)} of {with_one}\n")
         for failure in failures:
@@ -69,6 +94,6 @@ def print_candidates(judged, valid, out):
         out.write(f"expectations: all {with_one} met\n")
 
 
-def print_report(judged, valid, limit, out):
-    print_matrix(judged, valid, limit, out)
+def print_report(judged, valid, limits, isolation, out):
+    print_matrix(judged, valid, limits, isolation, out)
     print_candidates(judged, valid, out)

@@ -30,9 +30,9 @@ OUTPUTS = (("solution", "tambril.sol"), ("tambril", "TAMBRIL.SOL"))
 def unchecked_row(row, answer_path, reason):
     """The row of an input that the solvers could not be run on."""
     row["solution"] = {"verdict": "failed", "answer": None, "line": None, "expression": None,
-                       "text": reason, "seconds": None, "max_rss_kib": None}
+                       "text": reason, "seconds": None, "cpu_seconds": None, "max_rss_kib": None}
     row["tambril"] = {"verdict": "failed", "answer": None, "error": None, "cause": None,
-                      "text": "not run", "seconds": None, "max_rss_kib": None}
+                      "text": "not run", "seconds": None, "cpu_seconds": None, "max_rss_kib": None}
     row["expected"] = expected_verdict(answer_path, row["solution"])
     row["agreement"] = "n/a"
     row["problem"] = True
@@ -99,6 +99,7 @@ def check_input(input_path, programs, runner, directories):
 
     for verdict, (run, _) in ((solution, outcomes["solution"]), (tambril, outcomes["tambril"])):
         verdict["seconds"] = None if run["seconds"] is None else round(run["seconds"], 4)
+        verdict["cpu_seconds"] = None if run["cpu_seconds"] is None else round(run["cpu_seconds"], 4)
         verdict["max_rss_kib"] = run["kib"]
     row["solution"], row["tambril"] = solution, tambril
     row["expected"] = expected_verdict(answer_path, solution)

@@ -8,9 +8,11 @@ import os
 import re
 import sys
 
-from . import candidate_text, judging
+from . import candidate_text, judging, limit_options, limit_runs, limits_json, limits_text
+from .. import expected_results
 from .checking import PROG, check_all
 from ..errors import Interrupted, Usage
+from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits, memory_limit, time_limit
 from .features import coverage, required_gaps
 from .coverage_text import print_coverage
 from .inputs import collect_inputs
@@ -20,7 +22,8 @@ from ..programs import locate
 from .table import print_table, summarize, summary_line
 
 USAGE = ("usage: tools/check-tests [--build DIR] [--json FILE] [--html FILE] [--jobs N] [--timeout SECONDS]"
-         " [--require-all] [--submissions DIR] [--candidate PROGRAM]... PATH...")
+         " [--require-all] [--submissions DIR] [--candidate PROGRAM]... [--time-limit SECONDS]"
+         " [--memory-limit MIB] [--no-sandbox] PATH...")
 HELP = USAGE + """
 
 Checks every input of a test set with both solvers and prints one row per input:
@@ -47,8 +50,19 @@ holding the input as tambril.dat, with the same bytes on its standard input;
 its answer is the tambril.sol it writes (any letter case), or else its
 standard output, compared with solution's answer as one whole number. Each run
 gets a verdict: OK, WRONG ANSWER, NO ANSWER, RUN-TIME ERROR (exit status or
-signal) or TIME LIMIT; a matrix of inputs by candidates after the table shows
-each verdict and time, and each candidate's line the inputs that caught it.
+signal), TIME LIMIT (over the CPU time limit, or still running at the wall
+limit, 3 times it and 1 s more) or MEMORY LIMIT; a matrix of inputs by
+candidates after the table shows each verdict, CPU time and peak memory, and
+each candidate's line the inputs that caught it. CPU time is user and system
+time of every process of the run, and the peak memory that of all of them,
+as a memory control group measures them where check-tests may make one (as
+root, or in a delegated group); elsewhere from the reaped processes, and the
+memory limit is then an address-space limit, under which a failed allocation
+may show as a RUN-TIME ERROR. Each candidate runs in a bubblewrap (bwrap)
+sandbox: the file system read-only but its scratch folder, a private /tmp,
+no network, its own process namespace, so that everything it starts ends
+with it; where bwrap cannot start, check-tests says so once and runs it
+without, and the report says which isolation each run had.
 A program is an executable, a script with a #! line, or one C++ source (.cpp,
 .cc, .cxx), compiled once with -O2 by CXX, else c++, g++ or clang++ (CXXFLAGS
 added). A submissions folder's programs must do what their folder says:
@@ -56,6 +70,7 @@ added). A submissions folder's programs must do what their folder says:
   wrong_answer/         a wrong answer on at least one input, nothing worse
   time_limit_exceeded/  over the time limit on at least one input
   run_time_error/       a run-time error on at least one input
+  memory_limit_exceeded/  over the memory limit on at least one input
 An expectation that fails, or a source that does not compile, is a problem.
 
   PATH            a folder (its .dat and .in files, any letter case) or one input file
@@ -65,19 +80,27 @@ An expectation that fails, or a source that does not compile, is a problem.
   --json FILE     also write the rows, the summary and the coverage as JSON into FILE
   --html FILE     also write them as one self-contained HTML page into FILE
   --jobs N        check N inputs at a time (default 1; times are steadier with 1)
-  --timeout S     stop a program that runs longer than S seconds: a solver's or a
-                  candidate's run (default 60 for the solvers, 2 for the candidates)
+  --timeout S     stop a solver that runs longer than S seconds of wall time
+                  (default 60); without --time-limit, also the candidates' CPU
+                  time limit (deprecated for them: use --time-limit)
   --require-all   a gap among the features of valid inputs is a failure too
   --submissions DIR  judge the programs in DIR's accepted/, wrong_answer/,
-                  time_limit_exceeded/ and run_time_error/ folders
+                  time_limit_exceeded/, run_time_error/ and memory_limit_exceeded/ folders
   --candidate PROGRAM  judge one more program, with no expectation (repeatable)
+  --time-limit S  a candidate's CPU time limit a run, in seconds (default 2)
+  --memory-limit MIB  a candidate's memory limit a run, in MiB (default 256; at
+                  least the 8 MiB that solution and tambril need)
+  --no-sandbox    run the candidates without the bubblewrap sandbox
 
 Exit status 0 when everything is in order, 1 when some row shows a problem or a
 candidate fails its folder's expectation (or, with --require-all, some feature
 of valid inputs has no input), 2 on bad usage (a missing or unreadable DIR
-or PROGRAM, a program that cannot be run, a DIR with none of the four folders)."""
+or PROGRAM, a program that cannot be run, a DIR with none of the five folders,
+a limit that is not a number above 0, a memory limit below what the solvers
+need)."""
 
-VALUE_OPTIONS = ("--build", "--json", "--html", "--jobs", "--timeout", "--submissions", "--candidate")
+VALUE_OPTIONS = ("--build", "--json", "--html", "--jobs", "--timeout", "--submissions", "--candidate",
+                 "--time-limit", "--memory-limit") + limit_options.VALUE_OPTIONS
 
 
 def whole_number(option, text, low, high):
@@ -89,7 +112,8 @@ def whole_number(option, text, low, high):
 def parse_arguments(argv):
     options = {"build": None, "json": None, "html": None, "jobs": 1, "timeout": 60.0, "timeout_text": "60 s",
                "require_all": False, "submissions": None, "candidates": [],
-               "candidate_timeout": judging.TIME_LIMIT}
+               "time_limit": None, "memory_limit": DEFAULT_MEMORY_LIMIT, "timeout_given": False,
+               "sandbox": True, "suggest_limits": False, "suggest_values": {}}
     paths = []
     arguments = list(argv)
     while arguments:
@@ -102,6 +126,10 @@ def parse_arguments(argv):
             sys.exit(0)
         if argument == "--require-all":
             options["require_all"] = True
+        elif argument == "--no-sandbox":
+            options["sandbox"] = False
+        elif argument == limit_options.FLAG:
+            options["suggest_limits"] = True
         elif argument.startswith("-") and argument != "-":
             name, has_value, value = argument.partition("=")
             if name not in VALUE_OPTIONS:
@@ -127,16 +155,34 @@ def parse_arguments(argv):
                     options["submissions"] = value
             elif name == "--jobs":
                 options["jobs"] = whole_number("--jobs", value, 1, 256)
+            elif name == "--time-limit":
+                options["time_limit"] = time_limit(name, value)
+            elif name == "--memory-limit":
+                options["memory_limit"] = memory_limit(name, value)
+            elif name in limit_options.VALUE_OPTIONS:
+                options["suggest_values"][name] = value
             else:
                 if not re.fullmatch(r"[0-9]{1,6}(\.[0-9]{1,3})?", value) or float(value) <= 0:
                     raise Usage("--timeout must be a number of seconds above 0, such as 60 or 0.5")
                 options["timeout"], options["timeout_text"] = float(value), f"{value} s"
-                options["candidate_timeout"] = float(value)
+                options["timeout_given"] = True
         else:
             paths.append(argument)
     if not paths:
         raise Usage("name at least one folder or input file (see --help)")
+    cpu = options["time_limit"]
+    if cpu is None:
+        cpu = options["timeout"] if options["timeout_given"] else DEFAULT_TIME_LIMIT
+    options["limits"] = Limits(cpu, options["memory_limit"])
+    options["suggest"] = limit_options.settings(options["suggest_limits"], options["suggest_values"])
     return options, paths
+
+
+def deprecation(options, entries):
+    """The one line that says --timeout no longer names the candidates' limit."""
+    if entries and options["timeout_given"] and options["time_limit"] is None:
+        sys.stderr.write(f"{PROG}: --timeout as the candidates' limit is deprecated: it is taken as "
+                         f"--time-limit {options['timeout_text'][:-2]} (CPU time)\n")
 
 
 def find_programs(build):
@@ -194,11 +240,13 @@ def candidate_entries(options):
     return entries + [(path, path, None) for path in options["candidates"]]
 
 
-def print_report(rows, summary, covered, require_all, judged=None):
+def print_report(rows, summary, covered, require_all, judged=None, limits=None):
     try:
         print_table(rows, sys.stdout)
         if judged is not None:
             candidate_text.print_report(*judged, sys.stdout)
+        if limits is not None:
+            limits_text.print_report(*limits, sys.stdout)
         print_coverage(rows, covered, require_all, sys.stdout)
         print(summary_line(summary))
         sys.stdout.flush()
@@ -216,10 +264,14 @@ def main(argv):
         html_report = check_outputs(options)
         inputs = collect_inputs(paths)
         entries = candidate_entries(options)
+        options["stated"] = {os.path.abspath(path): expected_results.read(path) for path, _, _ in entries}
+        if options["suggest"]:
+            limit_runs.check_accepted(entries, options["stated"])
     except Usage as reason:
         sys.stderr.write(f"{PROG}: {reason}\n")
         return 2
-    with judging.Workspace() if entries else contextlib.nullcontext() as workspace:
+    deprecation(options, entries)
+    with judging.Workspace(options["sandbox"]) if entries else contextlib.nullcontext() as workspace:
         return check_and_report(options, programs, html_report, inputs, entries, workspace)
 
 
@@ -233,20 +285,29 @@ def check_and_report(options, programs, html_report, inputs, entries, workspace)
         return 130
     try:
         rows = check_all(inputs, programs, options)
-        judged = judging.judge(inputs, rows, prepared, options, workspace) if entries else None
+        judged = limits = None
+        if options["suggest"]:
+            limits = limit_runs.measure(inputs, rows, prepared, options["stated"], options, workspace)
+        elif entries:
+            judged = judging.judge(inputs, rows, prepared, options, workspace)
     except Interrupted:
         return 130
     summary, covered = summarize(rows), coverage(rows)
     if judged is not None:
         summary.update(judged[1])
+    if limits is not None:
+        summary["limits"] = limits_json.summary(limits[0])
     print_report(rows, summary, covered, options["require_all"],
-                 None if judged is None else (judged[0], judged[2], options["candidate_timeout"]))
+                 None if judged is None else (judged[0], judged[2], options["limits"], workspace.isolation),
+                 None if limits is None else (limits[0], limits[1]))
     doc = document(rows, summary, covered, None if judged is None else judged[0])
+    if limits is not None:
+        doc["limits"] = limits_json.document(limits[0])
     if options["json"] and not write_file("--json", options["json"], lambda: write_json(options["json"], doc)):
         return 2
     if options["html"] and not write_file("--html", options["html"],
                                           lambda: write_html(options["html"], html_report, doc)):
         return 2
-    failed = (summary["problems"] or summary.get("expectations_failed")
+    failed = (summary["problems"] or summary.get("expectations_failed") or summary.get("limits", {}).get("failures")
               or (options["require_all"] and required_gaps(covered)))
     return 1 if failed else 0

@@ -15,9 +15,9 @@ that is missing shows as "-", never as a fault.
 import os
 from html import escape
 
-from . import candidate_page, step_chart
+from . import candidate_page, limits_page, step_chart
 from ..names import shown
-from .table import HEADER, memory_text, plural, seconds_text
+from .table import HEADER, memory_text, plural, times_text
 
 MARK = "#1b7f4b"          # a test has the feature
 GAP = "#c8102e"           # a feature that no test has
@@ -234,14 +234,23 @@ def table(rows):
             f"<td{bad(expected.get('status') not in ('match', 'none', None))}>{text(expected.get('text'))}</td>",
             f"<td{bad(tambril.get('verdict') != 'answer')}>{text(tambril.get('text'))}</td>",
             f"<td{bad(agreement == 'DIFFER')}>{text(agreement)}</td>",
-            f'<td class="num">{seconds_text(solution.get("seconds"))}</td>',
-            f'<td class="num">{memory_text(solution.get("max_rss_kib"))}</td>',
-            f'<td class="num">{seconds_text(tambril.get("seconds"))}</td>',
-            f'<td class="num">{memory_text(tambril.get("max_rss_kib"))}</td>',
+            f'<td class="num">{page_times(solution)}</td>',
+            f'<td class="num">{memory_text(number(solution.get("max_rss_kib")))}</td>',
+            f'<td class="num">{page_times(tambril)}</td>',
+            f'<td class="num">{memory_text(number(tambril.get("max_rss_kib")))}</td>',
         ]
         problem = ' class="problem"' if row.get("problem") else ""
         lines.append(f'<tr id="row-{index}"{problem}>' + "".join(cells) + "</tr>")
     return f'<table class="rows">{"".join(lines)}</table>'
+
+
+def number(value):
+    """A figure from the document, or None when it is not a number."""
+    return value if isinstance(value, (int, float)) and not isinstance(value, bool) else None
+
+
+def page_times(run):
+    return times_text(number(run.get("cpu_seconds")), number(run.get("seconds")))
 
 
 # ---------------------------------------------------------------- charts
@@ -292,11 +301,12 @@ def render(document):
         '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8">',
         '<meta name="viewport" content="width=device-width, initial-scale=1">',
         "<title>check-tests report</title>",
-        f"<style>{STYLE}{candidate_page.STYLE}</style></head><body>",
+        f"<style>{STYLE}{candidate_page.STYLE}{limits_page.STYLE}</style></head><body>",
         "<h1>check-tests report</h1>",
         f'<p class="summary">{summary_text(document.get("summary"), rows, gaps)}</p>',
         '<nav><a href="#coverage">coverage</a><a href="#tests">tests</a>',
         '<a href="#candidates">candidates</a>' if "candidates" in document else "",
+        '<a href="#limits">limits</a>' if "limits" in document else "",
         '<a href="#charts">charts</a><a href="#features">features</a></nav>',
         '<h2 id="coverage">Coverage</h2>',
         gap_section(features),
@@ -304,6 +314,7 @@ def render(document):
         '<h2 id="tests">Tests</h2>',
         table(rows),
         candidate_page.section(document, text) if "candidates" in document else "",
+        limits_page.section(document, text),
         '<h2 id="charts">Marked count per step</h2>',
         charts(rows),
         '<h2 id="features">Features and their tests</h2>' if features else "",

@@ -12,19 +12,20 @@ from concurrent.futures import ThreadPoolExecutor, as_completed
 from .. import candidates
 from ..candidates import EXPECTATIONS, VERDICTS, limit_text
 from .checking import PROG, Progress, stop_on_signal
+from .. import expected_results
 from ..errors import Interrupted, Usage
+from ..isolation import Isolation, stderr_warning
 from ..names import json_name, natural_key, shown
 from .table import plural
 
-TIME_LIMIT = 2.0        # seconds a candidate run gets when --timeout does not say
 NOT_RUN = "NOT RUN"     # a cell that check-tests itself could not run
 
 
 def find_submissions(folder):
-    """(path, label, expectation) of every program in the four folders of a
+    """(path, label, expectation) of every program in the five folders of a
     submissions folder, folder by folder, names in natural order; Usage when
-    the folder cannot be read or holds none of the four. Hidden names are
-    left out; another folder beside the four is named on standard error."""
+    the folder cannot be read or holds none of the five. Hidden names are
+    left out; another folder beside the five is named on standard error."""
     name = shown(folder)
     if not os.path.exists(folder):
         raise Usage(f"--submissions: no such folder: {name}")
@@ -70,40 +71,55 @@ def prepare_all(entries, build_dir, jobs):
 
 
 class Workspace:
-    """The scratch folders of judging: compiled candidates and their runs,
-    removed at the end whatever happens."""
+    """The scratch folders of judging (compiled candidates and their runs) and
+    the isolation of the runs (the sandbox and the control groups), removed
+    at the end whatever happens."""
+
+    def __init__(self, use_sandbox):
+        self.use_sandbox = use_sandbox
 
     def __enter__(self):
         self.root = tempfile.mkdtemp(prefix="check-tests-candidates.")
         self.build, self.runs = os.path.join(self.root, "build"), os.path.join(self.root, "runs")
         os.mkdir(self.build)
         os.mkdir(self.runs)
+        self.isolation = Isolation(self.use_sandbox, stderr_warning(PROG))
         return self
 
     def __exit__(self, *exception):
+        self.isolation.close()
         candidates.remove_folder(self.root)
 
 
-def judged_run(path, row, candidate, limit, scratch):
+def cell_of(outcome):
+    """A run as the report, the JSON and the page show it; seconds is its wall time."""
+    return {"verdict": outcome.verdict, "detail": outcome.detail, "answer": outcome.answer,
+            "seconds": outcome.wall_seconds, "cpu_seconds": outcome.cpu_seconds, "peak_kib": outcome.peak_kib,
+            "isolation": outcome.isolation, "measured_by": outcome.measured_by}
+
+
+def not_run(detail):
+    return {"verdict": NOT_RUN, "detail": detail, "answer": None, "seconds": None, "cpu_seconds": None,
+            "peak_kib": None, "isolation": None, "measured_by": None}
+
+
+def judged_run(path, row, candidate, limits, workspace):
     """One cell: the candidate on the row's input; a fault of check-tests
     itself (an input that cannot be read now, a full disk) shows as NOT RUN."""
     try:
         with open(path, "rb") as file:
             data = file.read()
-        outcome = candidates.run(candidate, data, row["solution"]["answer"], limit, scratch)
-        return {"verdict": outcome.verdict, "detail": outcome.detail, "answer": outcome.answer,
-                "seconds": round(outcome.seconds, 4)}
+        return cell_of(candidates.run(candidate, data, row["solution"]["answer"], limits, workspace.runs,
+                                      workspace.isolation))
     except Interrupted:
         raise
     except OSError as error:
-        return {"verdict": NOT_RUN, "detail": f"check-tests could not run it: {error.strerror}", "answer": None,
-                "seconds": None}
+        return not_run(f"check-tests could not run it: {error.strerror}")
     except Exception as error:  # noqa: BLE001 -- every other cell is still worth having
-        return {"verdict": NOT_RUN, "detail": f"check-tests fault: {type(error).__name__}: {error}",
-                "answer": None, "seconds": None}
+        return not_run(f"check-tests fault: {type(error).__name__}: {error}")
 
 
-def run_all(inputs, rows, prepared, options, scratch):
+def run_all(inputs, rows, prepared, options, workspace):
     """Every runnable candidate on every valid row, --jobs at a time: the
     valid rows, and the cells by candidate, each list in row order.
     Interrupted on SIGINT or SIGTERM, after every candidate has been stopped."""
@@ -119,7 +135,7 @@ def run_all(inputs, rows, prepared, options, scratch):
     try:
         signal.signal(signal.SIGTERM, stop_on_signal)
         signal.signal(signal.SIGINT, stop_on_signal)
-        futures = {pool.submit(judged_run, paths[r], valid[r], prepared[c], options["candidate_timeout"], scratch): (r, c)
+        futures = {pool.submit(judged_run, paths[r], valid[r], prepared[c], options["limits"], workspace): (r, c)
                    for r, c in tasks}
         for future in as_completed(futures):
             r, c = futures[future]
@@ -142,15 +158,18 @@ def verdict_text(cell):
     return cell["verdict"] + (f" ({cell['detail']})" if cell["detail"] else "")
 
 
-def expectation_failure(candidate, valid, cells, limit):
-    """The sentence that says how a candidate fails its folder's expectation,
-    or None when it meets it (or has none)."""
+def expectation_failure(candidate, valid, cells, limits, isolation, stated=None):
+    """The sentence that says how a candidate fails its expectation (the
+    @EXPECTED_RESULTS@ its source states, else its folder's), or None when
+    it meets it (or has none)."""
     label = candidate.label
-    if candidate.expectation is None:
+    if candidate.expectation is None and stated is None:
         return None
     if candidate.build_error is not None:
         return f"{label} does not compile"
     judged = [(row, cell) for row, cell in zip(valid, cells) if cell["verdict"] in VERDICTS]
+    if stated is not None:
+        return expected_results.failure(label, stated, judged)
     verdicts = {cell["verdict"] for _, cell in judged}
     if candidate.expectation == "accepted":
         failed = [(row, cell) for row, cell in judged if cell["verdict"] != "OK"]
@@ -167,38 +186,57 @@ def expectation_failure(candidate, valid, cells, limit):
             return f"{label} passes every input: the set does not catch it"
     elif candidate.expectation == "time_limit_exceeded":
         if "TIME LIMIT" not in verdicts:
-            return f"{label} never runs over the time limit ({limit_text(limit)}): the set does not catch it"
+            return (f"{label} never runs over the time limit ({limit_text(limits.cpu_seconds)} of CPU time): "
+                    "the set does not catch it")
+    elif candidate.expectation == "memory_limit_exceeded":
+        if "MEMORY LIMIT" not in verdicts:
+            why = "" if isolation.layout else \
+                " (no memory control group: a failed allocation may show as a RUN-TIME ERROR)"
+            return (f"{label} never runs over the memory limit ({limits.memory_mib} MiB): the set does not "
+                    f"catch it{why}")
     elif "RUN-TIME ERROR" not in verdicts:
         return f"{label} never ends in a run-time error: the set does not catch it"
     return None
 
 
-def results(prepared, valid, cells, limit):
+def judged_by(candidate, stated):
+    """The rule a candidate is judged by, as the report names it."""
+    if stated is not None:
+        return stated.text
+    return None if candidate.expectation is None else f"folder {candidate.expectation}/"
+
+
+def results(prepared, valid, cells, limits, isolation, stated):
     """The candidates as the report, the JSON and the page show them."""
     judged = []
     for candidate, runs in zip(prepared, cells):
+        source_states = stated.get(candidate.path)
         caught = [row for row, cell in zip(valid, runs) if cell["verdict"] not in ("OK", NOT_RUN)]
         judged.append({
             "label": candidate.label, "program": json_name(candidate.path), "expectation": candidate.expectation,
             "built": candidate.command is not None, "build_error": candidate.build_error,
             "runs": [{"file": row["file"], **cell} for row, cell in zip(valid, runs)],
             "caught_by": [row["file"] for row in caught],
-            "failure": expectation_failure(candidate, valid, runs, limit),
+            "failure": expectation_failure(candidate, valid, runs, limits, isolation, source_states),
+            "expected_results": None if source_states is None else list(source_states.names),
+            "judged_by": judged_by(candidate, source_states),
         })
     return judged
 
 
-def summarize(judged, valid, limit):
-    with_one = [c for c in judged if c["expectation"] is not None]
+def summarize(judged, valid, limits, isolation):
+    with_one = [c for c in judged if c["judged_by"] is not None]
     failed = sum(1 for c in with_one if c["failure"])
-    return {"candidates": len(judged), "candidate_inputs": len(valid), "candidate_time_limit": limit,
+    return {"candidates": len(judged), "candidate_inputs": len(valid), "candidate_time_limit": limits.cpu_seconds,
+            "candidate_wall_limit": limits.wall_seconds, "candidate_memory_limit_mib": limits.memory_mib,
+            "isolation": isolation.describe(),
             "expectations_met": len(with_one) - failed, "expectations_failed": failed,
             "without_expectation": len(judged) - len(with_one)}
 
 
 def judge(inputs, rows, prepared, options, workspace):
     """Runs the candidates: (their results, the summary's part, the valid rows)."""
-    limit = options["candidate_timeout"]
-    valid, cells = run_all(inputs, rows, prepared, options, workspace.runs)
-    judged = results(prepared, valid, cells, limit)
-    return judged, summarize(judged, valid, limit), valid
+    limits = options["limits"]
+    valid, cells = run_all(inputs, rows, prepared, options, workspace)
+    judged = results(prepared, valid, cells, limits, workspace.isolation, options.get("stated", {}))
+    return judged, summarize(judged, valid, limits, workspace.isolation), valid

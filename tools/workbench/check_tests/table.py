@@ -10,8 +10,15 @@ def memory_text(kib):
     return "-" if kib is None else f"{kib / 1024:.1f}M"
 
 
+def times_text(cpu, wall):
+    """CPU time and wall time of a run: 0.004/0.085s."""
+    if wall is None:
+        return "-"
+    return f"{'-' if cpu is None else f'{cpu:.3f}'}/{wall:.3f}s"
+
+
 HEADER = ("file", "solution", "expected", "tambril", "agreement",
-          "solution time", "memory", "tambril time", "memory", "features")
+          "solution cpu/wall", "memory", "tambril cpu/wall", "memory", "features")
 NUMERIC = {5, 6, 7, 8}
 
 
@@ -20,8 +27,10 @@ def print_table(rows, out):
     for row in rows:
         lines.append((row["shown"], row["solution"]["text"], row["expected"]["text"],
                       row["tambril"]["text"], row["agreement"],
-                      seconds_text(row["solution"]["seconds"]), memory_text(row["solution"]["max_rss_kib"]),
-                      seconds_text(row["tambril"]["seconds"]), memory_text(row["tambril"]["max_rss_kib"]),
+                      times_text(row["solution"].get("cpu_seconds"), row["solution"]["seconds"]),
+                      memory_text(row["solution"]["max_rss_kib"]),
+                      times_text(row["tambril"].get("cpu_seconds"), row["tambril"]["seconds"]),
+                      memory_text(row["tambril"]["max_rss_kib"]),
                       " ".join(row["features"]) or "-"))
     widths = [max(len(line[column]) for line in lines) for column in range(len(HEADER))]
     for line in lines:
@@ -71,4 +80,11 @@ def summary_line(s):
         parts.append(part)
         if s["expectations_failed"]:
             troubles.append(plural(s["expectations_failed"], "expectation") + " failed")
+    if "limits" in s:
+        limits = s["limits"]
+        shown = lambda value, unit: "none" if value is None else f"{value:g} {unit}"
+        parts.append(f"limits proposed: {shown(limits['time_limit'], 's')}, {shown(limits['memory_limit_mib'], 'MiB')}"
+                     + (f", {limits['sensitive']} sensitive" if limits["sensitive"] else ""))
+        if limits["failures"]:
+            troubles.append(plural(limits["failures"], "limit check") + " failed")
     return "; ".join(parts) + " -- " + (", ".join(troubles) or "all in order")

@@ -18,6 +18,8 @@ import time
 
 from .. import candidates, programs
 from ..errors import Interrupted, Usage
+from ..isolation import Isolation, stderr_warning
+from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits, memory_limit, time_limit
 from ..names import shown
 from ..runner import Captures, Runner
 from .shrink import shrink
@@ -26,7 +28,6 @@ from ..task_graph import parse
 PROG = "stress"
 SHAPES = ("random", "path", "tree", "bipartite", "forest")
 SOLVER_TIMEOUT = 60.0          # seconds: solution, tambril, the generator and the explainer
-CANDIDATE_TIMEOUT = 2.0        # seconds, as check-tests' default for candidates
 OUTPUT_EXCERPT = 300           # bytes of a failed solver's report shown
 HELP = """
 Runs seeded random valid inputs (up to N vertices and M edges, drawn per run)
@@ -42,8 +43,10 @@ solution's answer. It runs in a scratch folder holding the input as
 tambril.dat, with the same bytes on its standard input; its answer is the
 tambril.sol it writes (any letter case), or else its standard output. It is
 an executable, a script with a #! line, or one C++ source (.cpp, .cc, .cxx),
-compiled once with -O2. On the first WRONG ANSWER, NO ANSWER, RUN-TIME ERROR
-or TIME LIMIT, the input is shrunk: vertices removed (the rest renumbered),
+compiled once with -O2, and it runs as check-tests judges it: in a bubblewrap
+sandbox (where bwrap cannot start, without, as said once), under a CPU time
+limit and a memory limit. On the first WRONG ANSWER, NO ANSWER, RUN-TIME
+ERROR, TIME LIMIT or MEMORY LIMIT, the input is shrunk: vertices removed (the rest renumbered),
 edges removed, vertices unmarked, in halves first and then one at a time,
 each change kept only when solution still answers the input and the program
 still fails it with the same verdict. Both inputs are kept in
@@ -57,7 +60,11 @@ with both answers and tambril-explain's account of the right one.
   --n N, --m M       the largest vertex and edge counts (default 30 and 60)
   --shape SHAPE      random, path, tree, bipartite, forest, or mixed (all in turn)
   --candidate PROGRAM  the program to test against solution
-  --timeout S        the candidate's time limit per run (default 2 seconds)
+  --time-limit S     the candidate's CPU time limit a run (default 2 seconds;
+                     a run is also stopped after 3 times it and 1 s more of wall time)
+  --memory-limit MIB the candidate's memory limit a run (default 256 MiB)
+  --no-sandbox       run the candidate without the bubblewrap sandbox
+  --timeout S        the same as --time-limit S (deprecated)
 
 Exit status 0 when every run passes, 1 on the first failure, 2 on bad usage
 (before anything runs)."""
@@ -69,7 +76,8 @@ def command_name():
 
 def usage_line():
     return (f"usage: {command_name()} [--build DIR] [--runs K] [--seed S] [--n N] [--m M]"
-            " [--shape random|path|tree|bipartite|forest|mixed] [--candidate PROGRAM] [--timeout SECONDS]")
+            " [--shape random|path|tree|bipartite|forest|mixed] [--candidate PROGRAM] [--time-limit SECONDS]"
+            " [--memory-limit MIB] [--no-sandbox]")
 
 
 def whole(option, text, low, high):
@@ -80,14 +88,18 @@ def whole(option, text, low, high):
 
 def parse_arguments(argv):
     options = {"build": None, "runs": 200, "seed": 1, "n": 30, "m": 60, "shape": "mixed", "candidate": None,
-               "timeout": CANDIDATE_TIMEOUT}
+               "time_limit": DEFAULT_TIME_LIMIT, "memory_limit": DEFAULT_MEMORY_LIMIT, "sandbox": True}
     arguments = list(argv)
     while arguments:
         option = arguments.pop(0)
         if option in ("-h", "--help"):
             print(usage_line() + "\n" + HELP)
             sys.exit(0)
-        if option not in ("--build", "--runs", "--seed", "--n", "--m", "--shape", "--candidate", "--timeout"):
+        if option == "--no-sandbox":
+            options["sandbox"] = False
+            continue
+        if option not in ("--build", "--runs", "--seed", "--n", "--m", "--shape", "--candidate", "--timeout",
+                          "--time-limit", "--memory-limit"):
             raise Usage(f"unknown option {option}")
         if not arguments:
             raise Usage(f"{option} needs a value")
@@ -110,10 +122,13 @@ def parse_arguments(argv):
             if not value:
                 raise Usage("--candidate needs a program")
             options["candidate"] = value
+        elif option == "--memory-limit":
+            options["memory_limit"] = memory_limit(option, value)
         else:
-            if not re.fullmatch(r"[0-9]{1,6}(\.[0-9]{1,3})?", value) or float(value) <= 0:
-                raise Usage("--timeout must be a number of seconds above 0, such as 2 or 0.5")
-            options["timeout"] = float(value)
+            if option == "--timeout":
+                sys.stderr.write(f"{PROG}: --timeout is deprecated: it is taken as --time-limit {value} (CPU time)\n")
+            options["time_limit"] = time_limit(option, value)
+    options["limits"] = Limits(options["time_limit"], options["memory_limit"])
     return options
 
 
@@ -231,8 +246,8 @@ class Judge:
     """Whether the candidate fails an input the way it failed the first
     time; remembers every input it was asked about."""
 
-    def __init__(self, solvers, candidate, timeout, work):
-        self.solvers, self.candidate, self.timeout, self.work = solvers, candidate, timeout, work
+    def __init__(self, solvers, candidate, limits, isolation, work):
+        self.solvers, self.candidate, self.limits, self.isolation, self.work = solvers, candidate, limits, isolation, work
         self.seen = {}               # input's digest: (expected answer or None, outcome or None)
         self.candidate_runs = self.solution_runs = 0
 
@@ -245,7 +260,7 @@ class Judge:
             outcome = None
             if expected is not None:       # only a valid input counts
                 self.candidate_runs += 1
-                outcome = candidates.run(self.candidate, data, expected, self.timeout, self.work)
+                outcome = candidates.run(self.candidate, data, expected, self.limits, self.work, self.isolation)
             self.seen[key] = expected, outcome
         return self.seen[key]
 
@@ -259,8 +274,8 @@ class Judge:
         return fails
 
 
-def stress_candidate(options, solvers, candidate, work):
-    judge = Judge(solvers, candidate, options["timeout"], work)
+def stress_candidate(options, solvers, candidate, work, isolation):
+    judge = Judge(solvers, candidate, options["limits"], isolation, work)
     for run in range(options["runs"]):
         seed, n, m, shape = case_of(options, run)
         data = solvers.generate(seed, n, m, shape)
@@ -347,7 +362,11 @@ def main(argv):
         try:
             if candidate is None:
                 return stress_solvers(options, solvers)
-            return stress_candidate(options, solvers, candidate, work)
+            isolation = Isolation(options["sandbox"], stderr_warning(PROG))
+            try:
+                return stress_candidate(options, solvers, candidate, work, isolation)
+            finally:
+                isolation.close()
         except RuntimeError as problem:
             sys.stderr.write(f"\n{PROG}: {problem}\n")
             return 1

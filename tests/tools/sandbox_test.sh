@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Checks the sandbox and the limits of candidate runs end to end, through
+# check-tests' --json. Each guarantee of the sandbox is shown failing without
+# it (--no-sandbox) and holding with it: a candidate that writes beside the
+# set, one that connects to a port this test listens on (127.0.0.1), one that
+# leaves its session with setsid and leaves a mark a second later (run
+# without a control group, whose end of the run would also end it). Then the
+# limits: a candidate that takes memory without end (MEMORY LIMIT), fills its
+# scratch folder (RUN-TIME ERROR: the file size limit), prints without end,
+# sleeps, or forks without end (TIME LIMIT), each leaving nothing running;
+# and stress with the same limits. Exits 77 (skipped) when bwrap is installed
+# but cannot make a sandbox on this machine.
+#   sandbox_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+shopt -s extglob
+build=$(cd "$1" && pwd) source=$(cd "$2" && pwd)
+check="$source/tools/check-tests"
+work=$(mktemp -d "${TMPDIR:-/tmp}/sandbox-test.XXXXXX")
+listener=
+trap '[ -z "$listener" ] || kill "$listener" 2> /dev/null; chmod -R u+rwX "$work"; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+mkdir "$work/tmp" "$work/set" "$work/cwd"
+export TMPDIR="$work/tmp"
+cd "$work/cwd"
+printf '5\n1 0 0 0 0\n4\n1 2\n2 3\n3 4\n4 5\n' > "$work/set/1.dat"     # answer 3
+tag=0.$$                                                                 # on the command lines of what the candidates leave
+
+candidate() {  # candidate NAME: a script from standard input, executable
+  cat > "$work/$1"
+  chmod +x "$work/$1"
+}
+judge() {  # judge NAME ARGUMENT...: check-tests on the set with one candidate; its run as "VERDICT|DETAIL|ISOLATION"
+  local name=$1
+  shift
+  "$check" --build "$build" --time-limit 1 --candidate "$work/$name" --json "$work/out.json" "$@" "$work/set" \
+    > "$work/out" 2> "$work/err" || fail "check-tests on $name exited $?: $(cat "$work/err")"
+  python3 -c 'import json, sys
+doc = json.load(open(sys.argv[1]))
+run = doc["candidates"][0]["runs"][0]
+print("|".join(str(run[key]) for key in ("verdict", "detail", "isolation")))
+print(doc["summary"]["isolation"]["measured_by"], file=open(sys.argv[2], "w"))' "$work/out.json" "$work/measured"
+}
+expect() {  # expect NAME WANTED ARGUMENT...: the run of NAME is WANTED (a pattern)
+  local name=$1 wanted=$2 got
+  shift 2
+  got=$(judge "$name" "$@")
+  [[ $got == $wanted ]] || fail "$name $*: $got, not $wanted"
+}
+tagged() {  # tagged: the ids of the running processes with the tag on their command line (not zombies)
+  local f
+  for f in /proc/[0-9]*/cmdline; do
+    [[ "$(tr '\0' ' ' 2> /dev/null < "$f")" == *" $tag "* ]] &&
+      [ "$(awk '{print $3}' "${f%cmdline}stat" 2> /dev/null)" != Z ] && echo "${f//[^0-9]/}"
+  done
+  return 0
+}
+nothing_left() {  # nothing_left WHAT: no tagged process, after a moment for the kernel to reap
+  local left
+  for _ in $(seq 50); do [ -z "$(tagged)" ] && return 0; sleep 0.1; done
+  left=$(tagged)
+  [ -z "$left" ] && return 0
+  kill -KILL $left 2> /dev/null || true
+  fail "$1 left processes running: $left"
+}
+
+if ! bwrap --ro-bind / / --unshare-pid --unshare-net --die-with-parent true 2> "$work/bwrap"; then
+  command -v bwrap > /dev/null || fail "bwrap is not installed (scripts/install-deps.sh --tests installs it)"
+  echo "sandbox test skipped: bwrap cannot make a sandbox here: $(cat "$work/bwrap")"
+  exit 77
+fi
+
+# ---------------------------------------------------------------- the file system
+candidate beside.sh <<EOF
+#!/bin/sh
+echo written > "$work/set/beside.txt" 2> /dev/null
+echo 3
+EOF
+expect beside.sh "OK||none" --no-sandbox
+[ -f "$work/set/beside.txt" ] || fail "without the sandbox the candidate could not write beside the set"
+rm "$work/set/beside.txt"
+expect beside.sh "OK||bubblewrap"
+[ ! -e "$work/set/beside.txt" ] || fail "the sandboxed candidate wrote beside the set"
+
+# ---------------------------------------------------------------- the network
+python3 - "$work/port" "$work/connected" <<'EOF' &
+import socket, sys
+server = socket.socket()
+server.bind(("127.0.0.1", 0))
+server.listen()
+open(sys.argv[1] + ".new", "w").write(str(server.getsockname()[1]))
+__import__("os").rename(sys.argv[1] + ".new", sys.argv[1])
+while True:
+    connection, _ = server.accept()
+    with open(sys.argv[2], "a") as file:
+        file.write("connected\n")
+    connection.close()
+EOF
+listener=$!
+for _ in $(seq 100); do [ -f "$work/port" ] && break; sleep 0.1; done
+candidate connect.py <<EOF
+#!/usr/bin/env python3
+import socket
+try:
+    socket.create_connection(("127.0.0.1", $(cat "$work/port")), timeout=5).close()
+except OSError:
+    pass
+print(3)
+EOF
+expect connect.py "OK||bubblewrap"
+[ ! -e "$work/connected" ] || fail "the sandboxed candidate reached 127.0.0.1"
+expect connect.py "OK||none" --no-sandbox
+for _ in $(seq 20); do [ -e "$work/connected" ] && break; sleep 0.1; done
+[ -e "$work/connected" ] || fail "without the sandbox the candidate did not reach the test's port"
+
+# ---------------------------------------------------------------- leaving the session
+# The mark is written into the scratch folder's parent, which the candidate can
+# write only without the sandbox; that it still runs shows by its tag.
+candidate setsid.sh <<EOF
+#!/bin/sh
+setsid sh -c 'sleep 1 $tag; echo left > "$work/tmp/mark"' < /dev/null > /dev/null 2>&1 &
+sleep 0.5     # time for the child to leave the session before the run ends
+echo 3
+EOF
+TAMBRIL_NO_CGROUP=1 expect setsid.sh "OK||none" --no-sandbox
+for _ in $(seq 50); do [ -e "$work/tmp/mark" ] && break; sleep 0.1; done
+[ -e "$work/tmp/mark" ] || fail "without the sandbox the process that left its session did not run on"
+rm "$work/tmp/mark"
+TAMBRIL_NO_CGROUP=1 expect setsid.sh "OK||bubblewrap"
+nothing_left "the sandboxed candidate that left its session"
+expect setsid.sh "OK||none" --no-sandbox
+nothing_left "a candidate in a control group that left its session"
+
+# ---------------------------------------------------------------- the limits
+candidate memory.py <<'EOF'
+#!/usr/bin/env python3
+chunks = []
+while True:
+    chunks.append(bytearray(1 << 20))      # touched: resident, not only reserved
+EOF
+if [ "$(judge memory.py --memory-limit 64 > /dev/null; cat "$work/measured")" = rusage ]; then
+  expect memory.py "@(MEMORY LIMIT|RUN-TIME ERROR)|*|bubblewrap" --memory-limit 64
+  grep -q '^  the memory limit is an address-space limit: a failed allocation may show as a RUN-TIME ERROR$' "$work/out" ||
+    fail "the report does not say that the memory limit is an address-space limit"
+else
+  expect memory.py "MEMORY LIMIT|over 64 MiB|bubblewrap" --memory-limit 64
+fi
+
+candidate fill.sh <<'EOF'
+#!/bin/sh
+exec cat /dev/zero > filling
+EOF
+expect fill.sh "RUN-TIME ERROR|signal 25 (SIGXFSZ)|bubblewrap"
+
+candidate print.sh <<'EOF'
+#!/bin/sh
+exec yes 3
+EOF
+expect print.sh "TIME LIMIT|*|bubblewrap"
+
+candidate sleep.sh <<EOF
+#!/bin/sh
+exec sleep 60 $tag
+EOF
+expect sleep.sh "TIME LIMIT|still running after 4 s of wall time|bubblewrap"
+nothing_left "the sleeping candidate"
+
+candidate forks.sh <<EOF
+#!/bin/sh
+while :; do sleep 60 $tag & done
+EOF
+expect forks.sh "TIME LIMIT|*|bubblewrap"
+nothing_left "the candidate that forks without end"
+
+# stress judges the same way: the memory hog is a MEMORY LIMIT there too.
+if [ "$(cat "$work/measured")" != rusage ]; then
+  status=0
+  "$source/tools/stress" --build "$build" --candidate "$work/memory.py" --memory-limit 64 --runs 1 --n 3 --m 2 \
+    > "$work/out" 2> "$work/err" || status=$?
+  [ $status -eq 1 ] || fail "stress on the memory hog exited $status: $(cat "$work/err")"
+  grep -q "memory.py: MEMORY LIMIT (over 64 MiB)$" "$work/err" || fail "stress: $(cat "$work/err")"
+fi
+[ -z "$(ls "$TMPDIR")" ] || fail "scratch left in TMPDIR: $(ls "$TMPDIR")"
+echo "sandbox: all checks passed"

@@ -1,0 +1,70 @@
+"""The limits of a candidate's run, as a judge sets them: CPU time, memory,
+and the bounds that keep one run from harming the machine (wall time, the
+size of a file it writes, its private /tmp, its number of processes).
+
+The time limit is CPU time, user and system, of every process of the run;
+the wall limit above it only stops a run that sleeps or waits, so it is
+generous. The memory limit is the run's peak resident memory."""
+
+import math
+import re
+from dataclasses import dataclass
+
+from .errors import Usage
+
+DEFAULT_TIME_LIMIT = 2.0          # CPU seconds a run
+DEFAULT_MEMORY_LIMIT = 256        # MiB a run
+# What solution and tambril need on the largest input (N = 2000, M = 200000),
+# measured as peak resident memory: 3.4 and 6.9 MiB. A limit below it could
+# not even run the reference, so it is refused as a mistake.
+SOLVERS_NEED_MIB = 8
+FILE_SIZE_LIMIT = 64 << 20        # bytes of one file a candidate writes (its answer is read up to 1 MiB)
+TMP_SIZE = 64 << 20               # bytes of the private /tmp inside the sandbox
+PROCESS_LIMIT = 128               # processes and threads of one run, where a control group counts them
+
+
+@dataclass(frozen=True)
+class Limits:
+    cpu_seconds: float = DEFAULT_TIME_LIMIT
+    memory_mib: int = DEFAULT_MEMORY_LIMIT
+
+    @property
+    def wall_seconds(self):
+        """Wall time after which a run is stopped whatever its CPU time:
+        three times the CPU limit and a second more, so that a program that
+        has the processor to itself never meets it first."""
+        return 3 * self.cpu_seconds + 1
+
+    @property
+    def memory_bytes(self):
+        return self.memory_mib << 20
+
+    @property
+    def cpu_rlimit(self):
+        """Whole seconds of RLIMIT_CPU for each process: a backstop above the
+        limit, so that the measured total decides, not the kernel's signal."""
+        return math.ceil(self.cpu_seconds) + 1
+
+    def text(self):
+        return f"{seconds_text(self.cpu_seconds)} CPU, {self.memory_mib} MiB"
+
+
+def seconds_text(seconds):
+    return f"{seconds:g} s"
+
+
+def time_limit(option, text):
+    """CPU seconds from an option's value: a number above 0 (such as 2 or 0.5)."""
+    if not re.fullmatch(r"[0-9]{1,6}(\.[0-9]{1,3})?", text) or float(text) <= 0:
+        raise Usage(f"{option} must be a number of seconds above 0, such as 2 or 0.5")
+    return float(text)
+
+
+def memory_limit(option, text):
+    """MiB from an option's value: a whole number, at least what the solvers need."""
+    if not re.fullmatch(r"[0-9]{1,7}", text) or int(text) <= 0:
+        raise Usage(f"{option} must be a whole number of MiB above 0, such as 256")
+    if int(text) < SOLVERS_NEED_MIB:
+        raise Usage(f"{option} {text} is below the {SOLVERS_NEED_MIB} MiB that solution and tambril need "
+                    "on the largest input")
+    return int(text)
