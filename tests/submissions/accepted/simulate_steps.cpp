@@ -1,5 +1,5 @@
-// A right solution that simulates: reads tambril.dat (standard input when
-// there is none) and prints the answer on standard output.
+// A right solution that simulates: reads the input on standard input and
+// prints the answer on standard output.
 //
 // Each vertex's neighbours are one row of bits, so a step is an AND of a row
 // with the marks for every vertex. The states settle with period 1 or 2, so
@@ -12,8 +12,7 @@
 using Marks = std::bitset<2001>;
 
 int main() {
-  std::FILE* in = std::fopen("tambril.dat", "r");
-  if (in == nullptr) in = stdin;
+  std::FILE* const in = stdin;
   int n = 0, m = 0;
   if (std::fscanf(in, "%d", &n) != 1) return 1;
   Marks now;

@@ -11,8 +11,7 @@
 constexpr int kMaxVertices = 2000;  // should be 2001: vertices count from 1
 
 int main() {
-  std::FILE* in = std::fopen("tambril.dat", "r");
-  if (in == nullptr) in = stdin;
+  std::FILE* const in = stdin;
   int n = 0, m = 0;
   if (std::fscanf(in, "%d", &n) != 1) return 1;
   std::array<int, kMaxVertices> mark{};

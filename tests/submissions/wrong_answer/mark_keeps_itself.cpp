@@ -8,8 +8,7 @@
 using Marks = std::bitset<2001>;
 
 int main() {
-  std::FILE* in = std::fopen("tambril.dat", "r");
-  if (in == nullptr) in = stdin;
+  std::FILE* const in = stdin;
   int n = 0, m = 0;
   if (std::fscanf(in, "%d", &n) != 1) return 1;
   Marks now;
