@@ -38,6 +38,10 @@ says out "made 5 tests in set: 3 valid with answers, 2 invalid in set/invalid/"
 [ "$(cd set && find . -type f ! -name .made-by-make-set | sort | tr '\n' ' ')" = \
   "./Star_3.ans ./Star_3.in ./invalid/bad-end.in ./invalid/two-marks.in ./no-edge.ans ./no-edge.in ./pair.ans ./pair.in " ] ||
   fail "unexpected files: $(cd set && find . | sort)"
+# The mark file lists the inputs in the plan's order, which their names do not keep.
+[ "$(tail -n +2 set/.made-by-make-set | tr '\n' ' ')" = \
+  "Its inputs in the plan's order: pair.in Star_3.in no-edge.in invalid/two-marks.in invalid/bad-end.in " ] ||
+  fail "the mark file does not list the plan's order: $(cat set/.made-by-make-set)"
 # Each input is the generator's bytes, each answer solution's answer file.
 for name in pair Star_3 no-edge; do
   arguments=$(grep "^$name " small.plan | sed 's/#.*//' | awk '{$1=""; print}')

@@ -2,7 +2,8 @@
 test is written into as soon as it is made, and put in place whole once
 every test is made, so a failed or stopped run leaves OUTDIR as it was. Only
 a new or empty folder, or a set that make-set made before (it holds the mark
-file), is replaced."""
+file), is replaced. The mark file also lists the inputs in the plan's order,
+which their names do not keep (tambril-package numbers the tests by it)."""
 
 import os
 import shutil
@@ -13,6 +14,7 @@ from ..errors import Failure, Usage
 MARK = ".made-by-make-set"
 # The same bytes from a checkout (tools/make-set) and installed (tambril-make-set).
 MARK_TEXT = b"A test set made by make-set from a plan; making it again replaces this folder whole.\n"
+ORDER_HEADING = b"Its inputs in the plan's order:\n"
 INVALID = "invalid"
 
 
@@ -56,27 +58,30 @@ class Staging:
         try:
             self.path = tempfile.mkdtemp(prefix=f".{base}.making-", dir=parent)
             os.mkdir(os.path.join(self.path, INVALID))
+            self.inputs = {}  # plan line: the input's path within the set
         except OSError as error:
             self.remove()
             raise Failure(f"cannot make a folder in {parent}: {error.strerror}")
 
-    def add(self, name, data, answer):
-        """Writes one test: a valid input with its answer, or an invalid one."""
+    def add(self, name, data, answer, line):
+        """Writes one test, from the plan's line line: a valid input with its
+        answer, or an invalid one."""
+        relative = name + ".in" if answer is not None else f"{INVALID}/{name}.in"
         try:
-            if answer is None:
-                write(os.path.join(self.path, INVALID, name + ".in"), data)
-            else:
-                write(os.path.join(self.path, name + ".in"), data)
+            write(os.path.join(self.path, relative), data)
+            if answer is not None:
                 write(os.path.join(self.path, name + ".ans"), answer)
         except OSError as error:
             raise Failure(f"cannot write {name}.in: {error.strerror}")
+        self.inputs[line] = relative
 
     def finish(self):
         """Puts the set in place of OUTDIR."""
         try:
             if not os.listdir(os.path.join(self.path, INVALID)):
                 os.rmdir(os.path.join(self.path, INVALID))
-            write(os.path.join(self.path, MARK), MARK_TEXT)
+            order = b"".join(self.inputs[line].encode() + b"\n" for line in sorted(self.inputs))
+            write(os.path.join(self.path, MARK), MARK_TEXT + ORDER_HEADING + order)
             os.chmod(self.path, folder_mode())
             put_in_place(self.path, self.outdir)
         except OSError as error:

@@ -95,5 +95,5 @@ def make(plan_path, test, programs, staging):
     """Makes one test into the staging folder; True when it is valid."""
     data = generate(plan_path, test, programs["tambril-gen"])
     answer = judge(plan_path, test, data, programs["solution"])
-    staging.add(test.name, data, answer)
+    staging.add(test.name, data, answer, test.line)
     return answer is not None
