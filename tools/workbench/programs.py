@@ -24,6 +24,7 @@ PROGRAMS = {
     "explain": (("explain", "tambril-explain"), ("bin", "tambril-explain")),
     "random_task": (("tools", "random_task"), ("libexec", "random_task")),
     "tambril-gen": (("gen", "tambril-gen"), ("bin", "tambril-gen")),
+    "input_validator": (("tools", "input_validator"), ("libexec", "input_validator")),
 }
 DEFAULT_BUILD = "build"
 

@@ -1,0 +1,197 @@
+"""The command line: options, refusals before anything is made, then both
+packages and the zip made in memory, every input checked by the validator,
+and written into OUTDIR whole."""
+
+import os
+import sys
+
+from .. import programs as lookup
+from ..errors import Failure, Usage
+from ..names import shown
+from . import archive, data, made_set, metadata, sample, shipped, statement, submissions, validator
+from .canonical import NotATask, canonical
+from .outdir import check_target, write_packages
+from .problem_yaml import CURRENT, LEGACY, problem_yaml, time_limit_file
+
+PROG = "package"
+
+HELP = """
+
+Makes, from SET, a test set that make-set made, contest problem packages in
+OUTDIR:
+
+  OUTDIR/2025-09/NAME/     the package format's version 2025-09 (BAPCtools)
+  OUTDIR/legacy/NAME/      its legacy version (verifyproblem, Kattis)
+  OUTDIR/legacy/NAME.zip   the legacy one zipped as DOMjudge imports it
+
+NAME is the short name. Each holds problem.yaml, the statement in LaTeX,
+data/sample (the project's example), data/secret (SET's valid inputs in the
+one layout the validator accepts, with their answers, numbered in the plan's
+order), input_validators/ (one C++ validator: exit 42 valid, 43 invalid) and
+submissions/ by verdict folder; the 2025-09 one also data/invalid_input
+(SET's invalid inputs). OUTDIR must be new, empty, or made by this command
+before (its content is replaced).
+
+  --build DIR          the build directory holding solution/solution and
+                       tools/input_validator {build_default}
+  --submissions DIR    the judges' solutions, in accepted/, wrong_answer/,
+                       time_limit_exceeded/, run_time_error/ and
+                       memory_limit_exceeded/ (packed as run_time_error/)
+                       (default: the project's own)
+  --time-limit S       seconds a run, a whole number from 1 to 60 (default 2,
+                       check-tests' own); in problem.yaml of 2025-09 and in
+                       legacy's .timelimit (verifyproblem derives its own)
+  --memory-limit MIB   from 16 to 65536 (default 256, check-tests' own)
+  --name TEXT          the problem's name and title (default Tambril)
+  --short-name NAME    the packages' folder name, a-z and 0-9 (default tambril);
+                       the uuid is made from it, the same on every run
+  --license L          public domain, cc0, cc by, cc by-sa, educational or
+                       permission (default cc by)
+  --rights-owner TEXT  (default the tambril-solvers authors; none for public domain)
+  --source TEXT        (default tambril-solvers)
+
+Exit status 0 when the packages are made; 1 when something fails while
+making them (an input the validator refuses, an invalid one it accepts,
+solution failing on the example) or they cannot be written; 2 on bad usage,
+a SET that is not a made set or a value the formats cannot hold, before
+anything is written. OUTDIR is left as it was unless the status is 0."""
+
+OPTIONS = {
+    "--build": "build", "--submissions": "submissions", "--time-limit": "time_limit",
+    "--memory-limit": "memory_limit", "--name": "name", "--short-name": "short_name",
+    "--license": "license", "--rights-owner": "rights_owner", "--source": "source",
+}
+
+
+def command_name():
+    return "tambril-package" if lookup.is_installed() else "tools/package"
+
+
+def help_text():
+    build_default = "(default: the installed ones)" if lookup.is_installed() else "(default: build)"
+    options = " ".join(f"[{option} {key.upper()}]" for option, key in (("--build", "dir"),
+                       ("--submissions", "dir")))
+    usage = f"usage: {command_name()} {options} [OPTION VALUE ...] SET OUTDIR"
+    return usage + HELP.format(build_default=build_default)
+
+
+def parse_arguments(argv):
+    options, positional = {}, []
+    arguments = list(argv)
+    while arguments:
+        argument = arguments.pop(0)
+        if argument == "--":
+            positional += arguments
+            break
+        if argument in ("-h", "--help"):
+            try:
+                print(help_text(), flush=True)
+            except BrokenPipeError:
+                os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+            sys.exit(0)
+        if argument.startswith("-") and argument != "-":
+            name, has_value, value = argument.partition("=")
+            if name not in OPTIONS:
+                raise Usage(f"unknown option {argument} (see --help)")
+            if not has_value:
+                if not arguments:
+                    raise Usage(f"{name} needs a value")
+                value = arguments.pop(0)
+            if OPTIONS[name] in options:
+                raise Usage(f"{name} is given twice")
+            options[OPTIONS[name]] = value
+        else:
+            positional.append(argument)
+    if len(positional) != 2:
+        raise Usage("name a made set and an output folder (see --help)")
+    return options, positional[0], positional[1]
+
+
+def canonical_tests(tests):
+    """The valid tests with their inputs in the validator's layout."""
+    result = []
+    for test in tests:
+        try:
+            result.append(test._replace(data=canonical(test.data)))
+        except NotATask as reason:
+            raise Usage(f"{shown(test.path)} is not an input solution answers: {reason}")
+    return result
+
+
+def package_files(version, info, sample_case, secret, invalid, judges):
+    """{path within the package: bytes} of one version."""
+    text = statement.statement(info)
+    with open(shipped.validator_source(), "rb") as file:
+        validator_source = file.read()
+    files = {
+        "problem.yaml": problem_yaml(version, info),
+        "input_validators/validator.cpp": validator_source,
+        **data.data_files(sample_case, secret, invalid, with_invalid=version == CURRENT),
+        **judges,
+    }
+    if version == LEGACY:
+        files["problem_statement/problem.en.tex"] = text
+        files[".timelimit"] = time_limit_file(info)
+    else:
+        files["statement/problem.en.tex"] = text
+    return files
+
+
+def main(argv):
+    for stream in (sys.stdout, sys.stderr):
+        stream.reconfigure(errors="backslashreplace")
+    notes = []
+    try:
+        options, set_path, outdir = parse_arguments(argv)
+        info = metadata.make_metadata({key: options.get(key) for key in metadata.DEFAULTS})
+        tests = made_set.read_made_set(set_path, notes)
+        check_target(outdir)
+        secret = canonical_tests([test for test in tests if test.answer is not None])
+        invalid = [test for test in tests if test.answer is None]
+        judges = submissions.submission_files(options.get("submissions", shipped.submissions_path()), notes)
+        example_path = shipped.example_path()
+        try:
+            example = canonical(sample.read_example(example_path))
+        except NotATask as reason:
+            raise Usage(f"the example {shown(example_path)} is not a task input: {reason}")
+        programs = lookup.locate(("solution", "input_validator"), options.get("build"))
+
+        check = programs["input_validator"]
+        validator.check_valid(check, example, f"the example {shown(example_path)}")
+        for test in secret:
+            validator.check_valid(check, test.data, f"{shown(test.path)} (in its canonical layout)")
+        for test in invalid:
+            validator.check_invalid(check, test.data, shown(test.path))
+        sample_case = (example, sample.answer_of(example, programs["solution"], f"the example {shown(example_path)}"))
+
+        short = info.short_name
+        files = {}
+        for version in (CURRENT, LEGACY):
+            for path, content in package_files(version, info, sample_case, secret, invalid, judges).items():
+                files[f"{version}/{short}/{path}"] = content
+        legacy = {path[len(f"{LEGACY}/{short}/"):]: content for path, content in files.items()
+                  if path.startswith(f"{LEGACY}/{short}/")}
+        files[f"{LEGACY}/{short}.zip"] = archive.zipped(legacy)
+        write_packages(outdir, files)
+    except Usage as reason:
+        report_notes(notes)
+        for line in str(reason).splitlines():
+            sys.stderr.write(f"{PROG}: {line}\n")
+        return 2
+    except Failure as reason:
+        report_notes(notes)
+        for line in str(reason).splitlines():
+            sys.stderr.write(f"{PROG}: {line}\n")
+        return 1
+    except KeyboardInterrupt:
+        return 130
+    report_notes(notes)
+    counts = f"{len(secret)} secret tests, {len(invalid)} invalid inputs, {len(judges)} submissions"
+    print(f"{PROG}: made {short} in {outdir}: {CURRENT}/{short}/, {LEGACY}/{short}/ and {LEGACY}/{short}.zip; "
+          f"{counts}; time limit {info.time_limit} s, memory {info.memory_limit} MiB")
+    return 0
+
+
+def report_notes(notes):
+    for note in notes:
+        sys.stderr.write(f"{PROG}: note: {note}\n")

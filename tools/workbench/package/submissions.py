@@ -1,0 +1,76 @@
+"""submissions/ of a package: the judges' solutions by the verdict each must
+get, one source file each, read from a setter's submissions folder (the
+project's own, tests/submissions, by default).
+
+The four folders both versions know keep their names. A solution expected to
+run out of memory goes to run_time_error/: neither version knows a folder for
+it, and their checkers have no memory verdict: a run that passes the memory
+limit ends there as a run-time error. The line of a DOMjudge expected-results comment is left
+out: in these folders DOMjudge takes the verdict from the folder, and
+BAPCtools warns about the comment there."""
+
+import os
+import re
+
+from ..errors import Usage
+from ..names import shown
+
+FOLDERS = {
+    "accepted": "accepted",
+    "wrong_answer": "wrong_answer",
+    "time_limit_exceeded": "time_limit_exceeded",
+    "run_time_error": "run_time_error",
+    "memory_limit_exceeded": "run_time_error",
+}
+# The endings by which judges tell a submission's language: C, C++, Python, Java, Kotlin.
+LANGUAGES = (".c", ".cpp", ".cc", ".cxx", ".c++", ".C", ".py", ".java", ".kt")
+FILE_NAME = re.compile(r"[a-zA-Z0-9_][a-zA-Z0-9_.-]{0,254}")
+MAX_SIZE = 128 * 1024   # verifyproblem's default code limit, bytes
+EXPECTED_RESULTS = re.compile(rb"^[ \t]*(//|#).*@EXPECTED_RESULTS@:.*(\n|$)", re.MULTILINE)
+
+
+def listing(folder):
+    try:
+        return sorted(os.listdir(folder))
+    except OSError as error:
+        raise Usage(f"cannot read folder {shown(folder)}: {error.strerror}")
+
+
+def submission_files(folder, notes):
+    """{path within the package: bytes} of every submission in folder."""
+    if not os.path.isdir(folder):
+        raise Usage(f"no submissions folder {shown(folder)}")
+    files, origin = {}, {}
+    for verdict in listing(folder):
+        path = os.path.join(folder, verdict)
+        if verdict.startswith(".") or not os.path.isdir(path):
+            continue
+        if verdict not in FOLDERS:
+            notes.append(f"{shown(path)} is not a verdict folder the judges know: left out")
+            continue
+        for name in listing(path):
+            if name.startswith("."):
+                continue
+            source = os.path.join(path, name)
+            if not os.path.isfile(source):
+                raise Usage(f"{shown(source)}: a package holds single-file submissions only")
+            if not FILE_NAME.fullmatch(name):
+                raise Usage(f"{shown(source)}: a package's file names are letters, digits, '_', '.' and '-'")
+            if os.path.splitext(name)[1] not in LANGUAGES:
+                raise Usage(f"{shown(source)}: judges tell a submission's language by its ending, one of "
+                            + " ".join(LANGUAGES))
+            target = f"submissions/{FOLDERS[verdict]}/{name}"
+            if target in files:
+                raise Usage(f"{shown(source)} and {shown(origin[target])} would both be {target}")
+            try:
+                with open(source, "rb") as file:
+                    data = file.read(MAX_SIZE + 1)
+            except OSError as error:
+                raise Usage(f"cannot read {shown(source)}: {error.strerror}")
+            if len(data) > MAX_SIZE:
+                raise Usage(f"{shown(source)} is larger than the judges' code limit of {MAX_SIZE // 1024} KiB")
+            files[target] = EXPECTED_RESULTS.sub(b"", data)
+            origin[target] = source
+    if not any(path.startswith("submissions/accepted/") for path in files):
+        raise Usage(f"{shown(folder)} holds no accepted/ submission: a package needs one")
+    return files
