@@ -27,8 +27,9 @@ std::string Num(double value) {
   return text;
 }
 
-// The layout scaled into a square of `side` pixels, `margin` kept free at
-// each edge; y downwards.
+// The layout scaled to `side` pixels across (or down, when it is taller
+// than wide), `margin` kept free at each edge; y downwards. A flat layout
+// gives a low picture.
 class Placement {
  public:
   Placement(const Layout& layout, int n, double side, double margin) : layout_(layout), side_(side), margin_(margin) {
@@ -43,13 +44,12 @@ class Placement {
     const double extent = std::max(max_x_ - min_x_, max_y_ - min_y_);
     scale_ = extent > 0 ? (side - 2 * margin) / extent : 0;
   }
-  // Centred in the square along the shorter side.
+  double height() const { return std::round(2 * margin_ + (max_y_ - min_y_) * scale_); }
+  // Centred across when the layout is taller than wide.
   double X(int v) const {
     return margin_ + (side_ - 2 * margin_ - (max_x_ - min_x_) * scale_) / 2 + (layout_.at[static_cast<std::size_t>(v)].x - min_x_) * scale_;
   }
-  double Y(int v) const {
-    return margin_ + (side_ - 2 * margin_ - (max_y_ - min_y_) * scale_) / 2 + (max_y_ - layout_.at[static_cast<std::size_t>(v)].y) * scale_;
-  }
+  double Y(int v) const { return margin_ + (max_y_ - layout_.at[static_cast<std::size_t>(v)].y) * scale_; }
 
  private:
   const Layout& layout_;
@@ -84,7 +84,7 @@ std::string Shape(VertexClass vertex_class, double x, double y) {
 // The graph itself: numbers, colour classes by shape, each component with
 // edges in a dashed frame.
 std::string GraphPart(const GraphPicture& picture, const Placement& at, double side) {
-  std::string svg = Cat("<rect width=\"", Num(side), "\" height=\"", Num(side), "\" fill=\"#ffffff\" stroke=\"#bbbbbb\"/>");
+  std::string svg = Cat("<rect width=\"", Num(side), "\" height=\"", Num(at.height()), "\" fill=\"#ffffff\" stroke=\"#bbbbbb\"/>");
   svg += "<g fill=\"none\" stroke=\"#9a9a9a\" stroke-dasharray=\"4 3\">";
   for (std::size_t c = 0; c < picture.components.size(); ++c) {
     if (picture.components[c].size <= 1) continue;
@@ -136,19 +136,20 @@ std::string SettledNote(const StepAnalysis& steps, int t) {
 std::string StepPart(const Explanation& e, const GraphPicture& picture, const Placement& at, double side, int t, int answer_step) {
   const std::vector<std::uint8_t> marked = picture.MarkedAfter(t);
   const bool answer = t == answer_step;
-  std::string svg = Cat("<rect width=\"", Num(side), "\" height=\"", Num(side + kLabels), "\" fill=\"#ffffff\" stroke=\"",
+  const double height = at.height();
+  std::string svg = Cat("<rect width=\"", Num(side), "\" height=\"", Num(height + kLabels), "\" fill=\"#ffffff\" stroke=\"",
                         answer ? kAnswer : "#bbbbbb", "\" stroke-width=\"", answer ? "3" : "1", "\"/>");
   svg += Edges(picture, at, "1.2") + "<g stroke=\"#444444\">";
   for (int v = 1; v <= picture.n; ++v) {
     svg += Cat("<circle data-vertex=\"", v, "\" cx=\"", Num(at.X(v)), "\" cy=\"", Num(at.Y(v)), "\" r=\"", Num(kStepRadius),
                "\" fill=\"", marked[static_cast<std::size_t>(v)] == 1 ? kMarked : kUnmarked, "\"/>");
   }
-  svg += Cat("</g><text x=\"6\" y=\"", Num(side + 13), "\">step ", t, ": ", e.steps.counts[static_cast<std::size_t>(t)],
+  svg += Cat("</g><text x=\"6\" y=\"", Num(height + 13), "\">step ", t, ": ", e.steps.counts[static_cast<std::size_t>(t)],
              " marked</text>");
   const std::string settled = SettledNote(e.steps, t);
-  if (!settled.empty()) svg += Cat("<text x=\"6\" y=\"", Num(side + 26), "\" fill=\"", kSettled, "\">", settled, "</text>");
+  if (!settled.empty()) svg += Cat("<text x=\"6\" y=\"", Num(height + 26), "\" fill=\"", kSettled, "\">", settled, "</text>");
   if (answer) {
-    svg += Cat("<text x=\"6\" y=\"", Num(side + 39), "\" fill=\"", kAnswer, "\" font-weight=\"bold\">answer ",
+    svg += Cat("<text x=\"6\" y=\"", Num(height + 39), "\" fill=\"", kAnswer, "\" font-weight=\"bold\">answer ",
                e.components.answer, "</text>");
   }
   return svg;
@@ -171,9 +172,11 @@ std::string StepsSvg(const Explanation& e, const GraphPicture& picture, const La
   const int pictures = last + 1;
   const int columns = std::clamp(static_cast<int>((kRowWidth - kGap) / (side + kGap)), 1, pictures);
   const int rows = (pictures + columns - 1) / columns;
-  const double steps_top = kGap + graph_side + 2 * kGap;
+  // The legend's lines need about 110 pixels beside the graph.
+  const double steps_top = kGap + std::max(graph_at.height(), 110.0) + 2 * kGap;
   const double width = std::max(kGap + columns * (side + kGap), kGap + graph_side + 2 * kGap + 330);
-  const double height = steps_top + rows * (side + kLabels + kGap);
+  const double card = step_at.height() + kLabels + kGap;
+  const double height = steps_top + rows * card;
 
   std::string svg = Cat("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"tambril-drawing\" data-vertices=\"", n,
                         "\" data-steps=\"", pictures, "\" width=\"", Num(width), "\" height=\"", Num(height), "\" viewBox=\"0 0 ",
@@ -184,7 +187,7 @@ std::string StepsSvg(const Explanation& e, const GraphPicture& picture, const La
   svg += Cat("<g class=\"legend\">", Legend(e, kGap + graph_side + 2 * kGap), "</g>\n");
   for (int t = 0; t <= last; ++t) {
     const double x = kGap + (t % columns) * (side + kGap);
-    const double y = steps_top + (t / columns) * (side + kLabels + kGap);
+    const double y = steps_top + (t / columns) * card;
     svg += Cat("<g data-step=\"", t, "\" transform=\"translate(", Num(x), ",", Num(y), ")\">",
                StepPart(e, picture, step_at, side, t, answer_step), "</g>\n");
   }
