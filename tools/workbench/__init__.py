@@ -13,6 +13,7 @@ Shared:
   candidates   a candidate solution: prepared once, run on one input, judged
   expected_results  the verdicts a candidate's source says it may get
   explain      the explainer's document of an input
+  drawing      the explainer's drawing of an input, for a page
   task_graph   a task as marks and edges, its removals and its file layout
   names        file names as they can be printed and stored
   errors       the ways a run stops early

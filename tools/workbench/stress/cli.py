@@ -23,6 +23,8 @@ from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits, memory_li
 from ..names import shown
 from ..runner import Captures, Runner
 from .shrink import shrink
+from . import failure_page
+from .. import drawing
 from ..task_graph import parse
 
 PROG = "stress"
@@ -326,12 +328,31 @@ def shrink_failure(seed, data, outcome, judge, solvers, candidate):
     explain_run = solvers.runner.run([solvers.found["explain"], shrunk_path], os.getcwd(), solvers.captures,
                                      measured=False, keep=1 << 20)
     if explain_run["status"] in (0, 1):
-        out.write(explain_run["stdout"].decode("utf-8", "backslashreplace"))
+        account = explain_run["stdout"].decode("utf-8", "backslashreplace")
     else:
         why = explain_run["start_error"] or ("stopped after its time limit" if explain_run["timed_out"] else
                                              f"status {explain_run['status']}, signal {explain_run['signal']}")
-        out.write(f"(tambril-explain did not explain it: {why})\n")
+        account = f"(tambril-explain did not explain it: {why})\n"
+    out.write(account)
+    out.flush()
+    write_failure_page(keep, shrunk_data, expected, candidate.label, verdict_text(final), account, solvers)
     return 1
+
+
+def write_failure_page(keep, shrunk_data, expected, label, verdict, account, solvers):
+    """The shrunk input drawn step by step with both answers and the account,
+    as keep/shrunk.html; standard error says where."""
+    shrunk_path = f"{keep}/shrunk.dat"
+    run = solvers.runner.run(drawing.command(solvers.found["explain"], shrunk_path), os.getcwd(), solvers.captures,
+                             measured=False, keep=drawing.DRAWING_LIMIT)
+    svg, why = drawing.read_drawing(run)
+    page = failure_page.render(shrunk_path, shrunk_data.decode("ascii"), expected, label, verdict, svg, why, account)
+    try:
+        write_kept(keep, "shrunk.html", page.encode("utf-8"))
+    except OSError as error:
+        sys.stderr.write(f"{PROG}: cannot write {keep}/shrunk.html: {error.strerror}\n")
+        return
+    sys.stderr.write(f"{PROG}: the shrunk input drawn step by step in {keep}/shrunk.html\n")
 
 
 def interrupted(*_):
