@@ -12,42 +12,52 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ "$(dpkg-deb -f "$deb" Package)" = tambril-solvers ] || fail "package name"
-# The setters' tools' modules are checked apart: what they are is the tools' business.
+# The setters' tools' modules are checked apart: what they are is the tools' business;
+# so are the submissions that tambril-package packs, the project's own.
 modules=./usr/share/tambril-solvers/workbench/
-files=$(dpkg-deb -c "$deb" | awk -v modules="$modules" '$1 !~ /^d/ && index($6, modules) != 1 { print $6 }' | sort)
+submissions=./usr/share/tambril-solvers/submissions/
+files=$(dpkg-deb -c "$deb" | awk -v modules="$modules" -v submissions="$submissions" \
+  '$1 !~ /^d/ && index($6, modules) != 1 && index($6, submissions) != 1 { print $6 }' | sort)
 expected=$(printf '%s\n' ./usr/bin/solution ./usr/bin/tambril ./usr/bin/tambril-explain \
   ./usr/bin/tambril-check-tests ./usr/bin/tambril-stress ./usr/bin/tambril-gen ./usr/bin/tambril-make-set \
   ./usr/share/tambril-solvers/check-tests ./usr/share/tambril-solvers/stress \
   ./usr/share/tambril-solvers/make-set ./usr/share/tambril-solvers/plan/tambril.plan \
-  ./usr/libexec/tambril-solvers/random_task \
+  ./usr/bin/tambril-package ./usr/share/tambril-solvers/package ./usr/share/tambril-solvers/example/tambril.dat \
+  ./usr/libexec/tambril-solvers/random_task ./usr/libexec/tambril-solvers/input_validator \
   ./usr/share/doc/tambril-solvers/changelog.gz ./usr/share/doc/tambril-solvers/copyright \
   ./usr/share/lintian/overrides/tambril-solvers \
   ./usr/share/man/man1/solution.1.gz ./usr/share/man/man1/tambril.1.gz \
   ./usr/share/man/man1/tambril-explain.1.gz ./usr/share/man/man1/tambril-check-tests.1.gz \
   ./usr/share/man/man1/tambril-stress.1.gz ./usr/share/man/man1/tambril-gen.1.gz \
-  ./usr/share/man/man1/tambril-make-set.1.gz | sort)
+  ./usr/share/man/man1/tambril-make-set.1.gz ./usr/share/man/man1/tambril-package.1.gz | sort)
 [ "$files" = "$expected" ] || fail "package files:
 $files
 expected:
 $expected"
 module_files=$(dpkg-deb -c "$deb" | awk -v modules="$modules" '$1 !~ /^d/ && index($6, modules) == 1 { print $6 }')
 for module in __init__.py candidates.py programs.py installed_layout.json check_tests/cli.py stress/cli.py \
-    make_set/cli.py make_set/plan.py; do
+    make_set/cli.py make_set/plan.py package/cli.py package/validator.cpp; do
   grep -qx "$modules$module" <<<"$module_files" || fail "$modules$module is not in the package"
 done
-if grep -v -e '\.py$' -e '^\./usr/share/tambril-solvers/workbench/installed_layout\.json$' <<<"$module_files"; then
+if grep -v -e '\.py$' -e '^\./usr/share/tambril-solvers/workbench/installed_layout\.json$' \
+    -e '^\./usr/share/tambril-solvers/workbench/package/validator\.cpp$' <<<"$module_files"; then
   fail "files other than modules in $modules"
 fi
+
+shipped=$(cd "$source/tests/submissions" && find . -name '*.cpp' | sed "s|^\./|$submissions|" | sort)
+[ "$(dpkg-deb -c "$deb" | awk -v submissions="$submissions" '$1 !~ /^d/ && index($6, submissions) == 1 { print $6 }' | sort)" \
+  = "$shipped" ] || fail "the package's submissions are not those of tests/submissions"
 
 # The programs: stripped, their debug symbols in the -dbgsym package under
 # their build ids; solution position-independent, tambril at its fixed load
 # address (the one lintian override).
 dpkg-deb -x "$deb" "$work/unpacked"
 dpkg-deb -x "$dbgsym" "$work/debug"
-declare -A elf_type=([solution]=DYN [tambril]=EXEC [tambril-explain]=DYN [tambril-gen]=DYN [random_task]=DYN)
-for program in solution tambril tambril-explain tambril-gen random_task; do
+declare -A elf_type=([solution]=DYN [tambril]=EXEC [tambril-explain]=DYN [tambril-gen]=DYN [random_task]=DYN
+  [input_validator]=DYN)
+for program in solution tambril tambril-explain tambril-gen random_task input_validator; do
   binary=$work/unpacked/usr/bin/$program
-  [ "$program" != random_task ] || binary=$work/unpacked/usr/libexec/tambril-solvers/$program
+  case $program in random_task | input_validator) binary=$work/unpacked/usr/libexec/tambril-solvers/$program ;; esac
   sections=$(readelf -SW "$binary")
   if grep -qE ' \.(symtab|debug_info) ' <<<"$sections"; then fail "$program is not stripped"; fi
   type=$(readelf -hW "$binary" | awk '$1 == "Type:" { print $2 }')

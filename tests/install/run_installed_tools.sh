@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the installed setters' tools, tambril-check-tests, tambril-stress and
-# tambril-make-set, from a scratch folder outside the checkout: they must find
+# Runs the installed setters' tools, tambril-check-tests, tambril-stress,
+# tambril-make-set and tambril-package, from a scratch folder outside the checkout: they must find
 # the installed programs by themselves, with no build directory anywhere near,
 # and leave nothing in the installed tree. Used by install_and_run.sh and
 # check_package.sh.
@@ -53,17 +53,26 @@ grep -qx 'make-set: made 3 tests in made: 2 valid with answers, 1 invalid in mad
 "$bin/tambril-check-tests" made > report 2> err || fail "tambril-check-tests on the made set exited $?: $(cat err)"
 tail -n 1 report | grep -q '^2 inputs: 2 valid, 0 invalid; expected answers 2 match, 0 wrong, 0 absent; .* -- all in order$' \
   || fail "tambril-check-tests on the made set reported: $(tail -n 1 report)"
+# The made set packed by the installed tambril-package, with the installed
+# validator, example and submissions.
+"$bin/tambril-package" made packages > out 2> err || fail "tambril-package exited $?: $(cat err)"
+grep -q '^package: made tambril in packages: .*; 2 secret tests, 1 invalid inputs, ' out \
+  || fail "tambril-package said: $(cat out err)"
+[ "$(cat packages/legacy/tambril/data/sample/01-example.ans)" = 3 ] || fail "no sample with its answer 3"
+[ -f packages/legacy/tambril.zip ] && [ -f packages/2025-09/tambril/data/invalid_input/01-repeated.in ] \
+  && [ -f packages/2025-09/tambril/submissions/accepted/parity_walks.cpp ] \
+  && [ -f packages/2025-09/tambril/input_validators/validator.cpp ] || fail "tambril-package made: $(find packages)"
 usage=$("$bin/tambril-make-set" --help) || fail "tambril-make-set --help exited $?"
 [ "${usage%%$'\n'*}" = "usage: tambril-make-set [--build DIR] [--jobs N] PLAN OUTDIR" ] \
   || fail "tambril-make-set --help: ${usage%%$'\n'*}"
 cmp -s "$tree/share/tambril-solvers/plan/tambril.plan" "$source/plan/tambril.plan" || fail "the project's plan is not installed"
 
 for page in "tambril-check-tests - check a test set" "tambril-stress - run seeded random" \
-    "tambril-make-set - make a test set"; do
+    "tambril-make-set - make a test set" "tambril-package - make contest problem packages"; do
   program=${page%% *}
   text=$(MANWIDTH=80 man -M "$tree/share/man" "$program" 2>&1) || fail "man $program: $text"
   grep -qF "$page" <<<"$(tr -s ' ' <<<"$text")" || fail "man $program does not show its page: $(head -5 <<<"$text")"
 done
 [ "$(find "$tree" | LC_ALL=C sort)" = "$before" ] || fail "the installed tree changed: $(find "$tree" -newer "$work/set")"
 [ -z "$(ls -A "$work/tmp")" ] || fail "scratch files left: $(ls -A "$work/tmp")"
-echo "installed tambril-check-tests, tambril-stress and tambril-make-set run from $work/cwd"
+echo "installed tambril-check-tests, tambril-stress, tambril-make-set and tambril-package run from $work/cwd"
