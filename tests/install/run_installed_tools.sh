@@ -56,7 +56,7 @@ tail -n 1 report | grep -q '^2 inputs: 2 valid, 0 invalid; expected answers 2 ma
 # The made set packed by the installed tambril-package, with the installed
 # validator, example and submissions.
 "$bin/tambril-package" made packages > out 2> err || fail "tambril-package exited $?: $(cat err)"
-grep -q '^package: made tambril in packages: .*; 2 secret tests, 1 invalid inputs, ' out \
+grep -q '^package: made tambril in packages: .*; 2 secret tests, 1 invalid input, ' out \
   || fail "tambril-package said: $(cat out err)"
 [ "$(cat packages/legacy/tambril/data/sample/01-example.ans)" = 3 ] || fail "no sample with its answer 3"
 [ -f packages/legacy/tambril.zip ] && [ -f packages/2025-09/tambril/data/invalid_input/01-repeated.in ] \

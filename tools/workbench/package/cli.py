@@ -186,10 +186,15 @@ def main(argv):
     except KeyboardInterrupt:
         return 130
     report_notes(notes)
-    counts = f"{len(secret)} secret tests, {len(invalid)} invalid inputs, {len(judges)} submissions"
+    counts = ", ".join(counted(number, what) for number, what in
+                       ((len(secret), "secret test"), (len(invalid), "invalid input"), (len(judges), "submission")))
     print(f"{PROG}: made {short} in {outdir}: {CURRENT}/{short}/, {LEGACY}/{short}/ and {LEGACY}/{short}.zip; "
           f"{counts}; time limit {info.time_limit} s, memory {info.memory_limit} MiB")
     return 0
+
+
+def counted(number, what):
+    return f"{number} {what}" + ("" if number == 1 else "s")
 
 
 def report_notes(notes):
