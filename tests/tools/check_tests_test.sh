@@ -53,7 +53,7 @@ row() {  # row PATTERN: the table has a line that matches it
 $(cat "$work/table")"
 }
 s='  +'
-row "^$set/1 valid\.dat${s}3${s}yes${s}3${s}agree${s}[0-9.]+s${s}[0-9.]+M${s}[0-9.]+s${s}[0-9.]+M${s}connected one_side even_wins period_2 loop_5$"
+row "^$set/1 valid\.dat${s}3${s}yes${s}3${s}agree${s}[0-9.]+/[0-9.]+s${s}[0-9.]+M${s}[0-9.]+/[0-9.]+s${s}[0-9.]+M${s}connected one_side even_wins period_2 loop_5$"
 row "^$set/2-repeated\.dat${s}line 74: \(!used\[x\]\[y\]\) && \(!used\[y\]\[x\]\)${s}-${s}1${s}n/a "
 row "^$set/3-wrong\.in${s}3${s}NO, expects 4${s}3${s}agree "
 row "^$set/4-known\.IN${s}1${s}yes${s}0${s}known difference "
@@ -74,8 +74,10 @@ def without_figures(document):
     for row in document["inputs"]:
         for program in ("solution", "tambril"):
             assert isinstance(row[program]["seconds"], float), row
+            assert isinstance(row[program]["cpu_seconds"], float), row
+            assert 0 <= row[program]["cpu_seconds"] <= row[program]["seconds"] * 2 + 0.05, row
             assert isinstance(row[program]["max_rss_kib"], int) and row[program]["max_rss_kib"] > 0, row
-            del row[program]["seconds"], row[program]["max_rss_kib"]
+            del row[program]["seconds"], row[program]["cpu_seconds"], row[program]["max_rss_kib"]
     return document
 assert without_figures(one) == without_figures(two), "--jobs 2 changed the rows"
 rows = {row["file"][len(folder) + 1:]: row for row in one["inputs"]}

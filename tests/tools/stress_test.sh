@@ -29,7 +29,7 @@ grep -q 'tambril answers 999' "$work/err" || fail "no disagreement message: $(ca
 
 # Bad arguments are refused with status 2 and a reason.
 for args in "--runs 0" "--runs x" "--n 2001" "--shape ring" "--bogus 1" "--seed" "--build $work/nowhere" \
-            "--timeout 0" "--candidate"; do
+            "--timeout 0" "--time-limit 0" "--memory-limit 7" "--memory-limit 1.5" "--candidate"; do
   set +e
   # shellcheck disable=SC2086
   "$stress" $args 2>"$work/err"
@@ -61,8 +61,8 @@ candidate() {  # candidate FOLDER PROGRAM OPTION...: stress --candidate run in a
 }
 # A run that passes must never reach the time limit, even on a busy machine:
 # only the hanging program gets a short one.
-while IFS=";" read -r folder program verdict shrunk timeout; do
-  candidate "$folder" "$fixtures/$program" --runs 100 --seed 1 --n 40 --m 100 --timeout "$timeout"
+while IFS=";" read -r folder program verdict shrunk limit; do
+  candidate "$folder" "$fixtures/$program" --runs 100 --seed 1 --n 40 --m 100 --time-limit "$limit"
   run=$work/$folder
   [ $status -eq 1 ] || fail "$program: exited $status: $(cat "$run/err")"
   kept=$(cd "$run" && echo stress-failure-*)
@@ -81,11 +81,11 @@ while IFS=";" read -r folder program verdict shrunk timeout; do
 done <<'CASES'
 odd;odd_cycles.py;WRONG ANSWER (expected [0-9]*, got [0-9]*);([3-9]) \1 1;20
 crash;crash_on_marked_hub.cpp;RUN-TIME ERROR (signal 6 (SIGABRT));4 3 1;20
-hang;hang_on_marked_pair.py;TIME LIMIT (after 1.5 s);2 1 2;1.5
+hang;hang_on_marked_pair.py;TIME LIMIT (\(CPU time over 1 s\|still running after 4 s of wall time\));2 1 2;1
 CASES
 
 # The same seed gives the same inputs and the same shrunk one, byte for byte.
-candidate odd-again "$fixtures/odd_cycles.py" --runs 100 --seed 1 --n 40 --m 100 --timeout 20
+candidate odd-again "$fixtures/odd_cycles.py" --runs 100 --seed 1 --n 40 --m 100 --time-limit 20
 cmp -s "$work/odd/out" "$work/odd-again/out" || fail "a second run printed otherwise"
 for file in original.dat shrunk.dat; do
   cmp "$work"/odd/stress-failure-*/$file "$work"/odd-again/stress-failure-*/$file || fail "$file differs between runs"
