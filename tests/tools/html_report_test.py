@@ -25,7 +25,7 @@ build, source = (os.path.abspath(path) for path in sys.argv[1:3])
 sys.path.insert(0, os.path.join(source, "tools"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from workbench.check_tests import candidate_page, html_report, step_chart  # noqa: E402
+from workbench.check_tests import candidate_page, drawings, html_report, step_chart  # noqa: E402
 import page_screenshot  # noqa: E402
 import png_pixels  # noqa: E402
 import report_picture  # noqa: E402
@@ -161,7 +161,7 @@ def check_source():
 
 # ---------------------------------------------------------------- the page as seen
 
-WINDOW = (1400, 3000)
+WINDOW = (1400, 4400)   # tall enough for every chart below the small inputs' drawings
 
 
 def colours():
@@ -365,8 +365,14 @@ def check_tool_page(scratch):
         return
     with open(json_path, encoding="utf-8") as file:
         doc = json.load(file)
+    # Every valid input here is small: each has the explainer's drawing after its chart.
+    drawn = drawings.collect([os.path.join(scratch, r["file"]) for r in doc["inputs"]], doc["inputs"],
+                             os.path.join(build, "explain", "tambril-explain"))
+    check(sorted(drawn) == [i for i, r in enumerate(doc["inputs"]) if r["solution"]["verdict"] == "answer"],
+          f"drawings of rows {sorted(drawn)}")
     with open(html_path, encoding="utf-8") as file:
-        check(file.read() == html_report.render(doc), "--html wrote another page than its document's")
+        check(file.read() == html_report.render(doc, drawn),
+              "--html wrote another page than its document's with the explainer's drawings")
 
     # What the picture must then show, so that a page short of it cannot pass.
     rows = {os.path.basename(r["file"]): r for r in doc["inputs"]}

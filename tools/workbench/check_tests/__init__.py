@@ -23,6 +23,7 @@ changed alone; the pieces other tools share are at the package's base:
   candidate_text  the verdict matrix and the candidates after the table
   json_report  the document that --json writes and --html renders
   html_report  the page of --html
+  drawings     the explainer's drawings of the small inputs, for the page's cards
   candidate_page  the verdict matrix on the page
   step_chart   the chart of counts by step on the page
 """

@@ -15,6 +15,7 @@ from ..errors import Interrupted, Usage
 from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits, memory_limit, time_limit
 from .features import coverage, required_gaps
 from .coverage_text import print_coverage
+from .drawings import collect as collect_drawings
 from .inputs import collect_inputs
 from .json_report import document, write_json
 from ..names import shown
@@ -228,8 +229,8 @@ def write_file(option, path, write):
     return False
 
 
-def write_html(path, html_report, doc):
-    page = html_report.render(doc)
+def write_html(path, html_report, doc, drawings):
+    page = html_report.render(doc, drawings)
     with open(path, "w", encoding="utf-8") as file:
         file.write(page)
 
@@ -306,7 +307,8 @@ def check_and_report(options, programs, html_report, inputs, entries, workspace)
     if options["json"] and not write_file("--json", options["json"], lambda: write_json(options["json"], doc)):
         return 2
     if options["html"] and not write_file("--html", options["html"],
-                                          lambda: write_html(options["html"], html_report, doc)):
+                                          lambda: write_html(options["html"], html_report, doc,
+                                                             collect_drawings(inputs, rows, programs["explain"]))):
         return 2
     failed = (summary["problems"] or summary.get("expectations_failed") or summary.get("limits", {}).get("failures")
               or (options["require_all"] and required_gaps(covered)))

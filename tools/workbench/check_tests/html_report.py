@@ -74,6 +74,8 @@ tr.problem td {{ background: {PROBLEM}; }}
 .chart h3 {{ font-size: 12px; font-weight: normal; margin: 0 0 2px; white-space: nowrap; overflow: hidden;
   text-overflow: ellipsis; }}
 .chart p {{ margin: 2px 0; }}
+.drawing {{ grid-column: 1 / -1; border: 1px solid #dcdcdc; padding: 4px; overflow-x: auto; }}
+.drawing h3 {{ font-size: 12px; font-weight: normal; margin: 0 0 4px; }}
 """
 
 
@@ -283,8 +285,17 @@ def chart_card(index, row):
     return f'<div class="chart{problem}" id="chart-{index}">{title}{body}</div>'
 
 
-def charts(rows):
-    cards = [chart_card(index, row) for index, row in enumerate(rows) if is_valid(row)]
+def drawing_card(index, row, drawing):
+    """A small input's drawing, the explainer's, right after its chart and as
+    wide as the page."""
+    name = text(row.get("file"))
+    return (f'<div class="drawing" id="drawing-{index}"><h3><a href="#row-{index}">{name}</a>: '
+            f'the marks step by step</h3>{drawing}</div>')
+
+
+def charts(rows, drawings):
+    cards = [chart_card(index, row) + (drawing_card(index, row, drawings[index]) if index in drawings else "")
+             for index, row in enumerate(rows) if is_valid(row)]
     if not cards:
         return '<p class="none">No valid inputs, so no charts.</p>'
     return f'<div class="charts">{"".join(cards)}</div>'
@@ -292,8 +303,9 @@ def charts(rows):
 
 # ---------------------------------------------------------------- page
 
-def render(document):
-    """The whole page for a check-tests document."""
+def render(document, drawings=None):
+    """The whole page for a check-tests document; drawings, by row index, the
+    explainer's drawings of the small inputs (check_tests/drawings.py)."""
     rows = [row for row in document.get("inputs") or [] if isinstance(row, dict)]
     features = feature_list(document)
     gaps = [feature for feature in features if is_gap(feature)]
@@ -316,7 +328,7 @@ def render(document):
         candidate_page.section(document, text) if "candidates" in document else "",
         limits_page.section(document, text),
         '<h2 id="charts">Marked count per step</h2>',
-        charts(rows),
+        charts(rows, drawings or {}),
         '<h2 id="features">Features and their tests</h2>' if features else "",
         feature_details(rows, features),
         "</body></html>\n",

@@ -1,0 +1,47 @@
+"""The explainer's drawings of the small valid inputs, for the cards of the
+HTML page: one run of tambril-explain --svg on each. Inputs that it would not
+draw anyway (more vertices than it draws) are not run again; it alone decides
+what it draws."""
+
+import os
+import shutil
+import tempfile
+from html import escape
+
+from .. import drawing
+from ..runner import Captures, Runner
+
+LARGEST_DRAWN = 40        # tambril-explain's own limit, mirrored here only to save its runs
+SECONDS = 60.0
+
+
+def worth_drawing(row):
+    """A valid input whose explainer's document does not tell of more vertices than are drawn."""
+    solution = row.get("solution") if isinstance(row.get("solution"), dict) else {}
+    if solution.get("verdict") != "answer":
+        return False
+    explained = row.get("explain") if isinstance(row.get("explain"), dict) else {}
+    graph = explained.get("graph") if isinstance(explained.get("graph"), dict) else {}
+    vertices = graph.get("vertices")
+    return not isinstance(vertices, int) or vertices <= LARGEST_DRAWN
+
+
+def collect(inputs, rows, explain_program):
+    """{row index: svg} for each small valid input; an input the explainer
+    could not draw at all gets its reason as a line of the page instead."""
+    scratch = tempfile.mkdtemp(prefix="check-tests-drawings.")
+    try:
+        runner = Runner(SECONDS, f"{SECONDS:g} s", None)
+        captures = Captures(os.path.join(scratch, "explain"))
+        drawings = {}
+        for index, (path, row) in enumerate(zip(inputs, rows)):
+            if not worth_drawing(row):
+                continue
+            run = runner.run(drawing.command(explain_program, os.path.abspath(path)), scratch, captures,
+                             measured=False, keep=drawing.DRAWING_LIMIT)
+            svg, why = drawing.read_drawing(run)
+            drawings[index] = svg if svg is not None else f'<p class="none">{escape(why)}</p>'
+        captures.close()
+        return drawings
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
