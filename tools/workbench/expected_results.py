@@ -15,7 +15,9 @@ from dataclasses import dataclass
 from .errors import Usage
 from .names import shown
 
-TAG = "@EXPECTED_RESULTS@:"
+NAME = "@EXPECTED_RESULTS@"
+TAG = NAME + ":"
+TAG_PATTERN = re.compile(re.escape(TAG), re.IGNORECASE)
 READ_LIMIT = 1 << 20          # bytes of a source searched for the statement
 # DOMjudge's names, and the folder-style spellings it takes for the same.
 NAMES = {
@@ -57,21 +59,21 @@ def read(path):
         return None
     if data.startswith(b"\x7fELF"):
         return None
-    found = [line for line in data.decode("utf-8", "replace").splitlines() if TAG in line.upper()]
+    found = [line for line in data.decode("utf-8", "replace").splitlines() if TAG_PATTERN.search(line)]
     if not found:
         return None
     name = shown(path)
     if len(found) > 1:
-        raise Usage(f"{name} states {TAG} {len(found)} times; state it once")
+        raise Usage(f"{name} states {NAME} {len(found)} times; state it once")
     line = found[0]
-    listed = CLOSERS.sub("", line[line.upper().index(TAG) + len(TAG):])
+    listed = CLOSERS.sub("", line[TAG_PATTERN.search(line).end():])
     words = [word.strip().upper() for word in listed.split(",")]
     if words == [""]:
-        raise Usage(f"{name}: {TAG} lists no verdict")
+        raise Usage(f"{name}: {NAME} lists no verdict")
     names = []
     for word in words:
         if word not in NAMES:
-            raise Usage(f"{name}: {TAG} names an unknown verdict {shown(word) or '(empty)'} "
+            raise Usage(f"{name}: {NAME} names an unknown verdict {shown(word) or '(empty)'} "
                         f"(known: {', '.join(NAMES)})")
         if word not in names:
             names.append(word)
@@ -88,8 +90,8 @@ def failure(label, stated, judged):
     if unlisted:
         row, cell = unlisted[0]
         more = "" if len(unlisted) == 1 else f" (and {len(unlisted) - 1} more)"
-        return f"{label} gets {verdict_text(cell)} on {row['shown']}{more}, which its {TAG} does not list"
+        return f"{label} gets {verdict_text(cell)} on {row['shown']}{more}, which its {NAME} does not list"
     if stated.required and not any(cell["verdict"] in stated.required for _, cell in judged):
         wanted = " or ".join(sorted(stated.required))
-        return f"{label} never gets {wanted}, as its {TAG} asks: the set does not catch it"
+        return f"{label} never gets {wanted}, as its {NAME} asks: the set does not catch it"
     return None

@@ -1,9 +1,10 @@
 // Right answers, in too much memory: every step fills a table of which vertex
-// passed its mark to which (N * N bytes), and every table is kept to the end.
-// The few steps of a large random graph fit in tens of MiB; a path of 1500
-// vertices in a graph of N = 2000 settles only after about 1500 steps of 4 MB
-// each, gigabytes.
+// passed its mark to which, and when (N * N ints), and every table is kept to
+// the end. The few steps of a large random graph fit in about 150 MiB; a path
+// of 1500 vertices in a graph of N = 2000 settles only after about 1500 steps
+// of 16 MB each, gigabytes.
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 int main() {
@@ -25,20 +26,22 @@ int main() {
     near[x * side + y] = near[y * side + x] = 1;
   }
 
-  // passed[t][v * side + w]: w, marked after step t - 1, passed its mark to v in step t.
-  std::vector<std::vector<char>> passed;
+  // passed[t - 1][v * side + w] is t when w, marked after step t - 1, passed
+  // its mark to v in step t, else 0.
+  std::vector<std::unique_ptr<int[]>> passed;
   std::vector<std::vector<char>> states{now};
   int best = 0;
   for (int v = 1; v <= n; ++v) best += now[v];
-  for (;;) {
-    std::vector<char> table(side * side);
+  for (int step = 1;; ++step) {
+    std::unique_ptr<int[]> table(new int[side * side]);
     std::vector<char> after(side);
     int count = 0;
     for (std::size_t v = 1; v < side; ++v) {
-      char any = 0;
+      int any = 0;
       for (std::size_t w = 1; w < side; ++w) {
-        table[v * side + w] = near[v * side + w] & now[w];
-        any |= table[v * side + w];
+        const int passes = near[v * side + w] & now[w];
+        table[v * side + w] = passes * step;
+        any |= passes;
       }
       after[v] = any;
       count += any;
