@@ -24,7 +24,9 @@ from .table import print_table, summarize, summary_line
 
 USAGE = ("usage: tools/check-tests [--build DIR] [--json FILE] [--html FILE] [--jobs N] [--timeout SECONDS]"
          " [--require-all] [--submissions DIR] [--candidate PROGRAM]... [--time-limit SECONDS]"
-         " [--memory-limit MIB] [--no-sandbox] PATH...")
+         " [--memory-limit MIB] [--no-sandbox] [--suggest-limits [--repeat N] [--time-factor X]"
+         " [--time-round S] [--time-margin X] [--memory-factor X] [--memory-round MIB] [--memory-margin X]]"
+         " PATH...")
 HELP = USAGE + """
 
 Checks every input of a test set with both solvers and prints one row per input:
@@ -73,6 +75,24 @@ added). A submissions folder's programs must do what their folder says:
   run_time_error/       a run-time error on at least one input
   memory_limit_exceeded/  over the memory limit on at least one input
 An expectation that fails, or a source that does not compile, is a problem.
+A source may state the verdicts it may get instead, in a comment as DOMjudge
+reads it, "@EXPECTED_RESULTS@: WRONG-ANSWER, TIMELIMIT" (CORRECT, WRONG-ANSWER,
+TIMELIMIT, RUN-ERROR, NO-OUTPUT, MEMORY-LIMIT, or ACCEPTED, WRONG_ANSWER,
+TIME_LIMIT_EXCEEDED, RUN_TIME_ERROR, MEMORY_LIMIT_EXCEEDED): then each listed
+verdict is fine on every input, some input must give a listed one other than
+OK, and no other may appear, wherever the program is.
+
+With --suggest-limits, instead of judging them all, the accepted candidates
+run --repeat times on every valid input, and limits are proposed from them:
+the slowest accepted CPU time times --time-factor, rounded up to a multiple
+of --time-round; the largest accepted peak memory times --memory-factor,
+rounded up to a multiple of --memory-round. Then the candidates of
+time_limit_exceeded/ run once on every input under the time limit times
+--time-margin, those of memory_limit_exceeded/ under the memory limit times
+--memory-margin; each must go that far over its limit on some input, and
+every accepted one stay under the limit divided by the margin. A candidate
+between the two is "sensitive to the time (memory) limit"; one that never
+goes over the limit at all is a problem.
 
   PATH            a folder (its .dat and .in files, any letter case) or one input file
   --build DIR     the build directory holding solution/solution, tambril/tambril and
@@ -92,13 +112,23 @@ An expectation that fails, or a source that does not compile, is a problem.
   --memory-limit MIB  a candidate's memory limit a run, in MiB (default 256; at
                   least the 8 MiB that solution and tambril need)
   --no-sandbox    run the candidates without the bubblewrap sandbox
+  --suggest-limits  propose a time and a memory limit from the accepted
+                  candidates, and check the others against them (see above)
+  --repeat N      runs of each accepted candidate on each input (default 3)
+  --time-factor X, --memory-factor X  the slowest accepted use times X (default 2)
+  --time-round S  the time limit rounded up to a multiple of S seconds (default 0.1)
+  --memory-round MIB  the memory limit rounded up to a multiple of MIB (default 8)
+  --time-margin X, --memory-margin X  accepted runs under the limit / X, too
+                  slow and too big ones over the limit * X (default 1.5)
 
 Exit status 0 when everything is in order, 1 when some row shows a problem or a
-candidate fails its folder's expectation (or, with --require-all, some feature
+candidate fails its expectation or a limit of --suggest-limits is not met by
+a candidate that must go over it (or, with --require-all, some feature
 of valid inputs has no input), 2 on bad usage (a missing or unreadable DIR
 or PROGRAM, a program that cannot be run, a DIR with none of the five folders,
 a limit that is not a number above 0, a memory limit below what the solvers
-need)."""
+need, an unknown verdict in @EXPECTED_RESULTS@, --suggest-limits without an
+accepted candidate)."""
 
 VALUE_OPTIONS = ("--build", "--json", "--html", "--jobs", "--timeout", "--submissions", "--candidate",
                  "--time-limit", "--memory-limit") + limit_options.VALUE_OPTIONS
