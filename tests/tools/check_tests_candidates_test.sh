@@ -161,7 +161,7 @@ done
 for limit in 0 -1 1.5 abc; do
   refused "--memory-limit must be a whole number of MiB above 0, such as 256" --memory-limit "$limit"
 done
-refused "--memory-limit 7 is below the 8 MiB that solution and tambril need on the largest input" --memory-limit 7
+refused "--memory-limit 3 is below the 4 MiB that solution and tambril need on the largest input" --memory-limit 3
 mkdir "$work/empty/wrong_answer"
 printf '#!/no/shell\n' > "$work/empty/wrong_answer/gone.sh"
 refused "$work/empty/wrong_answer/gone.sh cannot be run: its interpreter /no/shell is missing" --submissions "$work/empty"

@@ -29,7 +29,7 @@ grep -q 'tambril answers 999' "$work/err" || fail "no disagreement message: $(ca
 
 # Bad arguments are refused with status 2 and a reason.
 for args in "--runs 0" "--runs x" "--n 2001" "--shape ring" "--bogus 1" "--seed" "--build $work/nowhere" \
-            "--timeout 0" "--time-limit 0" "--memory-limit 7" "--memory-limit 1.5" "--candidate"; do
+            "--timeout 0" "--time-limit 0" "--memory-limit 3" "--memory-limit 1.5" "--candidate"; do
   set +e
   # shellcheck disable=SC2086
   "$stress" $args 2>"$work/err"

@@ -110,7 +110,7 @@ goes over the limit at all is a problem.
   --candidate PROGRAM  judge one more program, with no expectation (repeatable)
   --time-limit S  a candidate's CPU time limit a run, in seconds (default 2)
   --memory-limit MIB  a candidate's memory limit a run, in MiB (default 256; at
-                  least the 8 MiB that solution and tambril need)
+                  least the 4 MiB that solution and tambril need)
   --no-sandbox    run the candidates without the bubblewrap sandbox
   --suggest-limits  propose a time and a memory limit from the accepted
                   candidates, and check the others against them (see above)
