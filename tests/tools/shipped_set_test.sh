@@ -64,7 +64,7 @@ problems += [f"no input has the feature {feature}" for feature, tests in tested.
 if len(tested) != 39:
     problems.append(f"check-tests knows {len(tested)} features, not 39")
 # Every program of the submissions folder was judged and met its folder's expectation.
-folders = ("accepted", "wrong_answer", "time_limit_exceeded", "run_time_error")
+folders = ("accepted", "wrong_answer", "time_limit_exceeded", "run_time_error", "memory_limit_exceeded")
 programs = sorted(f"{folder}/{name}" for folder in folders
                   for name in os.listdir(os.path.join(sys.argv[3], folder)))
 judged = {candidate["label"]: candidate for candidate in valid["candidates"]}
