@@ -1,8 +1,8 @@
 // The program's operator new: blocks of 64 KiB and more (the edge list and
 // the adjacency lists of a large task, a few MiB together) come from one
-// region that the host fills cheaply (large_region.h: on Linux, advised for
-// huge pages, so that the kernel fills it a 2 MiB page at a time rather than
-// taking a fault for every 4 KiB). The program runs once and ends, so such
+// region that the host fills cheaply (large_region.h: on huge pages where the
+// host offers them, so that the kernel fills it a 2 MiB page at a time rather
+// than taking a fault for every 4 KiB). The program runs once and ends, so such
 // blocks are never handed back; smaller ones, and any once the region is used
 // up, come from malloc as usual.
 #include <cstddef>
@@ -23,7 +23,7 @@ std::size_t used = 0;
 bool unavailable = false;
 
 bool MapRegion() noexcept {
-  region = explain::ReserveLargeRegion(kRegion);
+  region = static_cast<unsigned char*>(large_region::Map(kRegion));
   return region != nullptr;
 }
 

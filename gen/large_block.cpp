@@ -2,9 +2,7 @@
 
 #include <new>
 
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#endif
+#include "large_region.h"
 
 namespace gen {
 
@@ -12,27 +10,28 @@ namespace {
 
 // A huge page holds 2 MiB. Below a sixteenth of that, the faults it saves
 // cost less than the kernel's clearing of a whole huge page.
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kWorthAHugePage = kHugePage / 16;
+constexpr std::size_t kWorthAHugePage = (std::size_t{2} << 20) / 16;
 
 }  // namespace
 
-void LargeBlock::Release::operator()(char* bytes) const { ::operator delete[](bytes, std::align_val_t{alignment}); }
-
-LargeBlock::LargeBlock(std::size_t bytes) : bytes_(nullptr, Release{alignof(std::max_align_t)}), size_(bytes) {
-  std::size_t alignment = alignof(std::max_align_t);
-  std::size_t reserved = bytes;
-  if (bytes >= kWorthAHugePage) {
-    // The kernel backs an aligned, advised range whole huge pages at a time.
-    alignment = kHugePage;
-    reserved = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+void LargeBlock::Release::operator()(char* bytes) const {
+  if (mapped != 0) {
+    large_region::Unmap(bytes, mapped);
+  } else {
+    ::operator delete[](bytes);
   }
-  bytes_ = std::unique_ptr<char[], Release>(static_cast<char*>(::operator new[](reserved, std::align_val_t{alignment})),
-                                            Release{alignment});
-#ifdef MADV_HUGEPAGE
-  // Declined advice changes nothing but speed, so its result is not examined.
-  if (alignment == kHugePage) madvise(bytes_.get(), reserved, MADV_HUGEPAGE);
-#endif
+}
+
+LargeBlock::LargeBlock(std::size_t bytes) : bytes_(nullptr, Release{0}), size_(bytes) {
+  if (bytes >= kWorthAHugePage) {
+    if (void* const mapped = large_region::Map(bytes)) {
+      bytes_ = std::unique_ptr<char[], Release>(static_cast<char*>(mapped), Release{bytes});
+      return;
+    }
+  }
+  // A small block, or the system refused a mapping: the heap's, which throws
+  // std::bad_alloc when it has none either.
+  bytes_ = std::unique_ptr<char[], Release>(static_cast<char*>(::operator new[](bytes == 0 ? 1 : bytes)), Release{0});
 }
 
 }  // namespace gen

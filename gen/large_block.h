@@ -1,9 +1,8 @@
 // Memory for the generator's two large buffers, the pair table and the
-// file's bytes. A large block is put on huge pages where the system offers
-// them: each 4 KiB page touched for the first time is a fault that costs the
-// largest file's writing more than the arithmetic of a thousand edges, and
-// these buffers span hundreds of such pages. Pages never touched cost
-// nothing, so a generous size is free.
+// file's bytes. A large block comes from large_region, on huge pages where
+// the system offers them: each 4 KiB page touched for the first time is a
+// fault that costs the largest file's writing more than the arithmetic of a
+// thousand edges, and these buffers span hundreds of such pages.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +21,7 @@ class LargeBlock {
 
  private:
   struct Release {
-    std::size_t alignment;
+    std::size_t mapped;  // the size large_region mapped, or 0 for the heap's
     void operator()(char* bytes) const;
   };
   std::unique_ptr<char[], Release> bytes_;
