@@ -18,7 +18,7 @@
 # own that holds example/tambril.dat: solution.exe must write tambril.sol
 # holding "3\r\n", tambril.exe TAMBRIL.SOL (or tambril.sol) holding "3", both
 # exit 0 and write nothing on standard output or standard error.
-# tambril-explain.exe on the example, as text and as JSON, must print the
+# tambril-explain.exe on the example, as text, as JSON and as DOT, must print the
 # Linux build's lines with CR LF line ends (the C run-time's text mode);
 # tambril-gen.exe must write the Linux build's bytes for each call in
 # gen_calls below, the largest inputs among them, and refuse a bad call with
@@ -189,7 +189,10 @@ tool_check() {
 (cd "$root/example" && "$linux_build/explain/tambril-explain" --json tambril.dat) | sed 's/$/\r/' >"$work/explain.json"
 tool_check explain-text "$work/explain.text" 0 tambril-explain tambril.dat
 tool_check explain-json "$work/explain.json" 0 tambril-explain --json tambril.dat
-say "tambril-explain.exe under $loader: the Linux build's text and JSON on the example, in CR LF lines"
+# The graph in DOT is text only: the same on Windows, where no Graphviz is started.
+(cd "$root/example" && "$linux_build/explain/tambril-explain" --dot - --step 3 tambril.dat) | sed 's/$/\r/' >"$work/explain.dot"
+tool_check explain-dot "$work/explain.dot" 0 tambril-explain --dot - --step 3 tambril.dat
+say "tambril-explain.exe under $loader: the Linux build's text, JSON and DOT on the example, in CR LF lines"
 
 count=0
 for call in "${gen_calls[@]}"; do
