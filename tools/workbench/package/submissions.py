@@ -5,13 +5,20 @@ project's own, tests/submissions, by default).
 The four folders both versions know keep their names. A solution expected to
 run out of memory goes to run_time_error/: neither version knows a folder for
 it, and their checkers have no memory verdict: a run that passes the memory
-limit ends there as a run-time error. The line of a DOMjudge expected-results comment is left
-out: in these folders DOMjudge takes the verdict from the folder, and
-BAPCtools warns about the comment there."""
+limit ends there as a run-time error.
+
+A DOMjudge expected-results comment (@EXPECTED_RESULTS@: ...) overrides the
+folder, as in check-tests: a solution that may get one verdict besides OK
+goes to that verdict's folder, and the comment's line is left out (in these
+folders DOMjudge takes the verdict from the folder, and BAPCtools warns about
+the comment there). One that may get several has no folder whose verdict both
+checkers would give it (verifyproblem judges the first failing case, and
+BAPCtools allows one verdict a folder): it is left out, and a note says so."""
 
 import os
 import re
 
+from .. import expected_results
 from ..errors import Usage
 from ..names import shown
 
@@ -26,7 +33,14 @@ FOLDERS = {
 LANGUAGES = (".c", ".cpp", ".cc", ".cxx", ".c++", ".C", ".py", ".java", ".kt")
 FILE_NAME = re.compile(r"[a-zA-Z0-9_][a-zA-Z0-9_.-]{0,254}")
 MAX_SIZE = 128 * 1024   # verifyproblem's default code limit, bytes
-EXPECTED_RESULTS = re.compile(rb"^[ \t]*(//|#).*@EXPECTED_RESULTS@:.*(\n|$)", re.MULTILINE)
+# The comment's line, when the line is that comment alone.
+EXPECTED_RESULTS = re.compile(rb"^[ \t]*(//|#|/\*(?=.*\*/[ \t]*$)).*@EXPECTED_RESULTS@:.*(\n|$)",
+                              re.MULTILINE | re.IGNORECASE)
+# The folder of each verdict a comment may name besides OK.
+STATED_FOLDERS = {
+    "WRONG ANSWER": "wrong_answer", "NO ANSWER": "wrong_answer", "TIME LIMIT": "time_limit_exceeded",
+    "RUN-TIME ERROR": "run_time_error", "MEMORY LIMIT": "run_time_error",
+}
 
 
 def listing(folder):
@@ -59,7 +73,10 @@ def submission_files(folder, notes):
             if os.path.splitext(name)[1] not in LANGUAGES:
                 raise Usage(f"{shown(source)}: judges tell a submission's language by its ending, one of "
                             + " ".join(LANGUAGES))
-            target = f"submissions/{FOLDERS[verdict]}/{name}"
+            folder_name = placed(source, FOLDERS[verdict], notes)
+            if folder_name is None:
+                continue
+            target = f"submissions/{folder_name}/{name}"
             if target in files:
                 raise Usage(f"{shown(source)} and {shown(origin[target])} would both be {target}")
             try:
@@ -74,3 +91,17 @@ def submission_files(folder, notes):
     if not any(path.startswith("submissions/accepted/") for path in files):
         raise Usage(f"{shown(folder)} holds no accepted/ submission: a package needs one")
     return files
+
+
+def placed(source, folder, notes):
+    """The folder a solution goes to: its own, or the one its comment names;
+    None (and a note) when the comment allows several verdicts."""
+    stated = expected_results.read(source)
+    if stated is None:
+        return folder
+    folders = sorted({STATED_FOLDERS[verdict] for verdict in stated.required})
+    if len(folders) > 1:
+        notes.append(f"{shown(source)} may get {' or '.join(sorted(stated.required))} ({stated.text}): no verdict "
+                     "folder takes such a solution in both checkers: left out")
+        return None
+    return folders[0] if folders else "accepted"
