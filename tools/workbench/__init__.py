@@ -6,6 +6,7 @@ base, one module per concern:
                 coverage, candidates judged (see its __init__.py)
   stress/       tools/stress: random inputs until something fails; shrinking
   make_set/     tools/make-set: a test set made from a plan
+  package/      tools/package: contest problem packages made from a made set
 
 Shared:
   programs     where the programs are: a build directory, or the installed ones
