@@ -22,7 +22,8 @@ OUTDIR:
 
   OUTDIR/2025-09/NAME/     the package format's version 2025-09 (BAPCtools)
   OUTDIR/legacy/NAME/      its legacy version (verifyproblem, Kattis)
-  OUTDIR/legacy/NAME.zip   the legacy one zipped as DOMjudge imports it
+  OUTDIR/legacy/NAME.zip   the legacy one zipped as DOMjudge imports it, with
+                           the statement as problem.html too
 
 NAME is the short name. Each holds problem.yaml, the statement in LaTeX,
 data/sample (the project's example), data/secret (SET's valid inputs in the
@@ -171,7 +172,8 @@ def main(argv):
                 files[f"{version}/{short}/{path}"] = content
         legacy = {path[len(f"{LEGACY}/{short}/"):]: content for path, content in files.items()
                   if path.startswith(f"{LEGACY}/{short}/")}
-        files[f"{LEGACY}/{short}.zip"] = archive.zipped(legacy)
+        # DOMjudge shows the statement only from a finished page at the zip's root.
+        files[f"{LEGACY}/{short}.zip"] = archive.zipped({**legacy, "problem.html": statement.statement_html(info)})
         write_packages(outdir, files)
     except Usage as reason:
         report_notes(notes)

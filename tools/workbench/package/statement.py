@@ -1,10 +1,50 @@
 """The problem statement in LaTeX, as both versions' checkers build it: the
 body only, titled with \\problemname; the judges add the sample themselves.
-The limits in it are the validator's (validator.cpp)."""
+The limits in it are the validator's (validator.cpp).
+
+DOMjudge reads no LaTeX, only a finished problem.pdf, .html or .txt, so the
+zip for it carries the same text as HTML, translated from the LaTeX below:
+it uses only what the translation knows (the title, sections, paragraphs,
+and in $...$ letters, digits, \\le, \\ne and \\,)."""
+
+import html
+import re
+
+MATH = {r"\le": "\u2264", r"\ne": "\u2260", r"\,": "\u2009"}
 
 
 def statement(metadata):
     return STATEMENT.replace("@NAME@", metadata.name).encode("utf-8")
+
+
+def math_html(formula):
+    text = html.escape(formula)
+    for command, character in MATH.items():
+        text = text.replace(command + " ", character + " ").replace(command, character)
+    return re.sub(r"(?<![&#\w])([A-Za-z])(?![\w;])", r"<var>\1</var>", text)
+
+
+def text_html(text):
+    parts = re.split(r"\$([^$]*)\$", text)
+    return "".join(math_html(part) if index % 2 else html.escape(part) for index, part in enumerate(parts))
+
+
+def statement_html(metadata):
+    """The statement as one HTML page."""
+    title = html.escape(metadata.name)
+    body = []
+    for block in STATEMENT.replace("@NAME@", metadata.name).strip().split("\n\n"):
+        block = " ".join(block.split())
+        heading = re.fullmatch(r"\\section\*\{(.*)\}", block)
+        if block.startswith("\\problemname{"):
+            body.append(f"<h1>{title}</h1>")
+        elif heading:
+            body.append(f"<h2>{html.escape(heading.group(1))}</h2>")
+        else:
+            body.append(f"<p>{text_html(block)}</p>")
+    page = ["<!DOCTYPE html>", '<html lang="en">', '<head><meta charset="utf-8">', f"<title>{title}</title></head>",
+            "<body>", *body, "</body>", "</html>"]
+    return ("\n".join(page) + "\n").encode("utf-8")
 
 
 STATEMENT = r"""\problemname{@NAME@}
