@@ -14,7 +14,8 @@ STYLE = """
 .limits .sensitive { border-left: 6px solid #e67700; background: #fff4e6; padding: 4px 10px; margin: 8px 0; }
 .limits .failing { border-left: 6px solid #862e9c; background: #f8f0fc; padding: 4px 10px; margin: 8px 0; }
 """
-WIDTH, LABELS, ROW, TOP, RIGHT = 760, 280, 22, 24, 20
+WIDTH, LABELS, ROW, TOP, RIGHT = 760, 280, 22, 36, 20
+LETTER = 6.5          # pixels a letter of the 11 px labels takes, about
 ROLE_COLOURS = {"accepted": "#2b8a3e", "too_slow": "#1864ab", "too_big": "#862e9c"}
 UNITS = {"time": "s", "memory": "MiB"}
 KEYS = {"time": ("cpu_seconds", 1, "TIME LIMIT"), "memory": ("peak_kib", 1024, "MEMORY LIMIT")}
@@ -61,7 +62,7 @@ def chart(limits, what, text):
         return ""
     # The scale reaches a little past the upper margin, or to the largest run
     # near it; a run far beyond is a triangle at the right edge.
-    near = [value for _, found in rows for value, _ in found if value <= over * 4]
+    near = [value for _, found in rows for value, _ in found if value <= over * 2]
     top = max([over * 1.25] + [value * 1.05 for value in near])
     plot = WIDTH - LABELS - RIGHT
     x = lambda value: LABELS + plot * min(value, top) / top
@@ -70,14 +71,20 @@ def chart(limits, what, text):
              f'viewBox="0 0 {WIDTH} {height}" role="img" aria-label="{what} of each run against the proposed limit">',
              f'<rect x="{x(under):.1f}" y="{TOP - 4}" width="{x(over) - x(under):.1f}" height="{ROW * len(rows) + 4}" '
              'fill="#fff4e6"><title>sensitive to the limit between the margins</title></rect>']
-    for value, colour, dash, name in ((under, "#2b8a3e", "4 3", "limit / margin"), (limit, "#212529", "", "limit"),
-                                      (over, "#c92a2a", "4 3", "limit x margin")):
+    # The limit's label above the margins' (to its left and right), so that
+    # none covers another when the lines stand close.
+    for value, colour, dash, name, anchor, row in (
+            (under, "#2b8a3e", "4 3", "limit / margin", "end", TOP - 8),
+            (limit, "#212529", "", "limit", "middle", TOP - 22),
+            (over, "#c92a2a", "4 3", "limit x margin", "start", TOP - 8)):
         dashes = f' stroke-dasharray="{dash}"' if dash else ""
-        parts.append(f'<line x1="{x(value):.1f}" y1="{TOP - 6}" x2="{x(value):.1f}" y2="{height - 4}" '
-                     f'stroke="{colour}" stroke-width="{2 if not dash else 1}"{dashes}/>')
-        anchor = "end" if value == under else ("start" if value == over else "middle")
-        parts.append(f'<text x="{x(value):.1f}" y="{TOP - 10}" text-anchor="{anchor}" fill="{colour}">'
-                     f'{text(name)} {text(amount(value, what))}</text>')
+        label = f"{name} {amount(value, what)}"
+        if anchor == "start" and x(value) + LETTER * len(label) > WIDTH:
+            anchor = "end"      # kept within the picture, left of its line
+        parts.append(f'<line x1="{x(value):.1f}" y1="{row + 2}" x2="{x(value):.1f}" y2="{height - 4}" '
+                     f'stroke="{colour}" stroke-width="{1 if dash else 2}"{dashes}/>')
+        parts.append(f'<text x="{x(value):.1f}" y="{row}" text-anchor="{anchor}" fill="{colour}">'
+                     f'{text(label)}</text>')
     for index, (candidate, found) in enumerate(rows):
         middle = TOP + ROW * index + ROW / 2
         colour = ROLE_COLOURS.get(candidate.get("role"), "#495057")
