@@ -113,6 +113,9 @@ check(result["time"] is None and result["memory"] is None, "a limit from accepte
 check(result["failures"] == ["accepted/a gets TIME LIMIT (CPU time over 2 s) on 2.in: no limit is proposed from "
                              "accepted runs that fail"], f"failures: {result['failures']}")
 check(result["candidates"][1]["time"]["status"] is None, "a too slow one judged against no limit")
+result = suggest([candidate("accepted/a", "accepted", [])], settings())
+check(result["time"] is None and result["failures"] == ["no accepted run was measured (no valid input?): no limit "
+                                                        "is proposed"], f"no runs: {result['failures']}")
 result = suggest([dict(ACCEPTED[0], built=False)], settings())
 check(result["failures"] == ["accepted/a does not compile: no limit is proposed without it"], f"{result['failures']}")
 

@@ -166,6 +166,8 @@ def suggest(candidates, settings):
             "memory": judged(candidate, "peak_kib", memory, 1024, "MEMORY LIMIT"),
         })
     failures = [] if blocked is None else [blocked]
+    if blocked is None and time is None:
+        failures.append("no accepted run was measured (no valid input?): no limit is proposed")
     failures += [f"{candidate['label']} does not compile" for candidate in candidates
                  if candidate["role"] != "accepted" and not candidate.get("built", True)]
     sensitive = []
