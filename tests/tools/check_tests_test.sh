@@ -53,7 +53,7 @@ row() {  # row PATTERN: the table has a line that matches it
 $(cat "$work/table")"
 }
 s='  +'
-row "^$set/1 valid\.dat${s}3${s}yes${s}3${s}agree${s}[0-9.]+/[0-9.]+s${s}[0-9.]+M${s}[0-9.]+/[0-9.]+s${s}[0-9.]+M${s}connected one_side even_wins period_2 loop_5$"
+row "^$set/1 valid\.dat${s}3${s}yes${s}3${s}agree${s}4${s}[0-9.]+/[0-9.]+s${s}[0-9.]+M${s}[0-9.]+/[0-9.]+s${s}[0-9.]+M${s}connected one_side even_wins period_2 loop_5$"
 row "^$set/2-repeated\.dat${s}line 74: \(!used\[x\]\[y\]\) && \(!used\[y\]\[x\]\)${s}-${s}1${s}n/a "
 row "^$set/3-wrong\.in${s}3${s}NO, expects 4${s}3${s}agree "
 row "^$set/4-known\.IN${s}1${s}yes${s}0${s}known difference "

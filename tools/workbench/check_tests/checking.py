@@ -12,14 +12,15 @@ from concurrent.futures import ThreadPoolExecutor, as_completed
 
 from .. import explain
 from ..errors import Interrupted
+from .answer_step import first_step
 from .features import Facts, features_of
-from .inputs import find_answer_file
+from .inputs import find_answer_file, meant_invalid
 from ..names import json_name, shown
 from ..runner import Runner, find_gnu_time, read_head
 from .scratch import SCRATCH_INPUT, WorkDirectories, place_input
 from .task_header import read_header
-from .verdicts import (agreement, expected_verdict, has_problem, solution_verdict, stopped_in_sum,
-                       tambril_verdict)
+from .verdicts import (agreement, expected_invalid, expected_verdict, has_problem, solution_verdict,
+                       stopped_in_sum, tambril_verdict)
 
 PROG = "check-tests"
 # Each program gets a directory of its own: tambril writes its answer into a
@@ -36,7 +37,7 @@ def unchecked_row(row, answer_path, reason):
     row["expected"] = expected_verdict(answer_path, row["solution"])
     row["agreement"] = "n/a"
     row["problem"] = True
-    row["features"], row["explain"] = [], None
+    row["features"], row["answer_first_at"], row["explain"] = [], None, None
     return row
 
 
@@ -71,6 +72,8 @@ def add_explanation(row, run, header, in_sum):
     except (AttributeError, KeyError, TypeError):
         document, why = None, "wrote a document of another shape"
         row["features"] = features_of(Facts(header, row["solution"], row["tambril"], in_sum, None))
+    valid = row["solution"]["verdict"] == "answer" and trusted is not None
+    row["answer_first_at"] = first_step(document) if valid else None
     row["explain"] = document
     if why:
         row["explain_note"] = why
@@ -80,7 +83,8 @@ def check_input(input_path, programs, runner, directories):
     """Checks one input in a work directory, which it empties again, and
     returns its row."""
     row = {"file": json_name(input_path), "shown": shown(input_path)}
-    answer_path = find_answer_file(input_path)
+    invalid = meant_invalid(input_path)
+    answer_path = None if invalid else find_answer_file(input_path)
     try:
         source = open(input_path, "rb")
     except OSError as error:
@@ -102,7 +106,7 @@ def check_input(input_path, programs, runner, directories):
         verdict["cpu_seconds"] = None if run["cpu_seconds"] is None else round(run["cpu_seconds"], 4)
         verdict["max_rss_kib"] = run["kib"]
     row["solution"], row["tambril"] = solution, tambril
-    row["expected"] = expected_verdict(answer_path, solution)
+    row["expected"] = expected_invalid(solution) if invalid else expected_verdict(answer_path, solution)
     row["agreement"] = agreement(solution, tambril, header.marked if header else None)
     row["problem"] = has_problem(row)
     add_explanation(row, outcomes["explain"], header, stopped_in_sum(outcomes["tambril"][0]))

@@ -36,6 +36,7 @@ Checks every input of a test set with both solvers and prints one row per input:
   tambril    its answer, or error N (cause) of its run-time error stop
   agreement  agree, known difference (the answer is the initial count alone,
              which tambril does not count), or DIFFER
+  answer at  the step at which the answer is first reached
   then the wall time and the peak memory of each solver's run (the memory as GNU
   time, /usr/bin/time, measures it; without it, "-" where it cannot be told),
   and the ids of the features the input has, as tambril-explain and the
@@ -44,8 +45,8 @@ Checks every input of a test set with both solvers and prints one row per input:
 After the rows, the coverage: every feature (the limits valid inputs reach, the
 structures, the answer's paths, tambril's loop, the rule each invalid input
 breaks, tambril's errors) with the inputs that have it, and the gaps, the
-features that no input has ("no invalid test breaks line 72"). A summary line
-ends the report.
+features that no input has ("no invalid test breaks line 72"), and the
+latest step at which an answer is first reached. A summary line ends the report.
 
 With --submissions or --candidate, candidate solutions are judged too: each
 runs on every valid input (the inputs solution answers) in a scratch folder
@@ -94,7 +95,9 @@ every accepted one stay under the limit divided by the margin. A candidate
 between the two is "sensitive to the time (memory) limit"; one that never
 goes over the limit at all is a problem.
 
-  PATH            a folder (its .dat and .in files, any letter case) or one input file
+  PATH            a folder (its .dat and .in files, any letter case) or one input file;
+                  a set that make-set made is read whole, and the inputs of its invalid/
+                  folder (with it or alone) are meant to be invalid: solution must refuse them
   --build DIR     the build directory holding solution/solution, tambril/tambril and
                   explain/tambril-explain (default: build in a checkout; an
                   installed tambril-check-tests runs the installed programs)
@@ -104,7 +107,8 @@ goes over the limit at all is a problem.
   --timeout S     stop a solver that runs longer than S seconds of wall time
                   (default 60); without --time-limit, also the candidates' CPU
                   time limit (deprecated for them: use --time-limit)
-  --require-all   a gap among the features of valid inputs is a failure too
+  --require-all   a gap among the features of valid inputs is a failure too (any
+                  gap, when a made set's invalid inputs are checked)
   --submissions DIR  judge the programs in DIR's accepted/, wrong_answer/,
                   time_limit_exceeded/, run_time_error/ and memory_limit_exceeded/ folders
   --candidate PROGRAM  judge one more program, with no expectation (repeatable)
@@ -124,11 +128,11 @@ goes over the limit at all is a problem.
 Exit status 0 when everything is in order, 1 when some row shows a problem or a
 candidate fails its expectation or a limit of --suggest-limits is not met by
 a candidate that must go over it (or, with --require-all, some feature
-of valid inputs has no input), 2 on bad usage (a missing or unreadable DIR
-or PROGRAM, a program that cannot be run, a DIR with none of the five folders,
-a limit that is not a number above 0, a memory limit below what the solvers
-need, an unknown verdict in @EXPECTED_RESULTS@, --suggest-limits without an
-accepted candidate)."""
+of valid inputs, or any with a made set's invalid inputs, has no input), 2 on
+bad usage (a missing or unreadable DIR or PROGRAM, a program that cannot be
+run, a DIR with none of the five folders, a limit that is not a number above
+0, a memory limit below what the solvers need, an unknown verdict in
+@EXPECTED_RESULTS@, --suggest-limits without an accepted candidate)."""
 
 VALUE_OPTIONS = ("--build", "--json", "--html", "--jobs", "--timeout", "--submissions", "--candidate",
                  "--time-limit", "--memory-limit") + limit_options.VALUE_OPTIONS

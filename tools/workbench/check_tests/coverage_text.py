@@ -4,15 +4,21 @@ screenful for a set of a hundred inputs."""
 
 import os
 
-from .features import GROUPS, required_gaps
+from .answer_step import latest
+from .features import GROUPS, FEATURES, required_gaps
+from .verdicts import EXPECTED_INVALID
 from .table import plural
 
 NAMES_SHOWN = 4                 # inputs named on a feature's line; the rest are counted
 
 
 def common_folder(rows):
-    """The folder that every input is in, or None when they are in several."""
-    folders = {os.path.dirname(row["shown"]) for row in rows}
+    """The folder that every input is in, or None when they are in several; a
+    made set's invalid inputs count as in the set's folder."""
+    folders = set()
+    for row in rows:
+        folder = os.path.dirname(row["shown"])
+        folders.add(os.path.dirname(folder) if row["expected"]["status"] in EXPECTED_INVALID else folder)
     return folders.pop() if len(folders) == 1 else None
 
 
@@ -23,25 +29,37 @@ def names_text(names):
 
 def print_gaps(coverage, require_all, out):
     """The gaps in two lists: what a set of valid inputs lacks, which
-    --require-all counts, and what only invalid or differing inputs show."""
-    gaps, required = coverage["gaps"], required_gaps(coverage)
+    --require-all counts, and what only invalid or differing inputs show,
+    which it counts too when a made set's invalid inputs are in the run."""
+    gaps, required = coverage["gaps"], set(required_gaps(coverage))
     if not gaps:
         out.write(f"gaps: none, every one of the {len(coverage['features'])} features is covered\n")
         return
     out.write(f"gaps: {len(gaps)} of {len(coverage['features'])} features no input has\n")
-    if required:
-        counted = ", a failure under --require-all" if require_all else ", what --require-all asks for"
-        out.write(f"  for valid inputs{counted}:\n")
-        out.writelines(f"    {gap}\n" for gap in required)
-    others = [gap for gap in gaps if gap not in required]
-    if others:
-        out.write("  for invalid inputs and differences (information only):\n")
-        out.writelines(f"    {gap}\n" for gap in others)
+    counted = ", a failure under --require-all" if require_all else ", what --require-all asks for"
+    for_valid = {feature.gap for feature in FEATURES if feature.for_valid}
+    for heading, listed in (("for valid inputs", [gap for gap in gaps if gap in for_valid]),
+                            ("for invalid inputs and differences", [gap for gap in gaps if gap not in for_valid])):
+        if listed:
+            asked = counted if listed[0] in required else " (information only)"
+            out.write(f"  {heading}{asked}:\n")
+            out.writelines(f"    {gap}\n" for gap in listed)
+
+
+def print_latest(rows, out):
+    """The latest step at which an input's answer is first reached: a
+    solution that stops after fewer steps is caught by no input."""
+    step, files = latest(rows)
+    if step is None:
+        out.write("latest answer: no valid input tells its steps\n")
+        return
+    out.write(f"latest answer: first reached at step {step}, in {names_text(files)}; a solution that stops "
+              f"after a fixed number of steps below {step} is caught\n")
 
 
 def print_coverage(rows, coverage, require_all, out):
     folder = common_folder(rows)
-    short = {row["file"]: os.path.basename(row["shown"]) if folder else row["shown"] for row in rows}
+    short = {row["file"]: os.path.relpath(row["shown"], folder) if folder else row["shown"] for row in rows}
     features = coverage["features"]
     id_width = max(len(feature["id"]) for feature in features)
     label_width = max(len(feature["label"]) for feature in features)
@@ -54,6 +72,7 @@ def print_coverage(rows, coverage, require_all, out):
             found = f"{len(tests):>3}  " + names_text([short[name] for name in tests]) if tests else "  -  gap"
             out.write(f"    {feature['id']:<{id_width}}  {feature['label']:<{label_width}}  {found}\n")
     print_gaps(coverage, require_all, out)
+    print_latest([dict(row, file=short[row["file"]]) for row in rows], out)
     notes = [row for row in rows if row.get("explain_note")]
     if notes:
         out.write(f"tambril-explain told nothing usable on {plural(len(notes), 'input')}, whose structure, "

@@ -11,11 +11,15 @@ agrees with both solvers' runs."""
 
 import collections
 
+from .answer_step import LATE_STEP, first_step
+from .verdicts import EXPECTED_INVALID
+
 # Why an input is worth having, one fact each; the order is the order of
 # rows, JSON lists and the coverage summary.
 # A feature for valid inputs is one a set in order can have; the others only
-# an input that the checks already count as a problem can have (an invalid
-# input, or one on which the solvers differ), so --require-all leaves them be.
+# an input that the checks count as a problem can have (an invalid input, or
+# one on which the solvers differ), unless the input is a made set's invalid
+# one: --require-all asks for them only when the run holds such inputs.
 Feature = collections.namedtuple("Feature", "id group label gap has for_valid", defaults=(True,))
 
 # What features are read from, for one input.
@@ -138,6 +142,9 @@ FEATURES = (
             steps_value("period", 1)),
     Feature("period_2", "answer", "the states settle with period 2", "no test settles with period 2",
             steps_value("period", 2)),
+    Feature("late_answer", "answer", f"the answer first reached after step {LATE_STEP}",
+            f"no valid test whose answer is first reached after step {LATE_STEP}",
+            lambda f: (first_step(f.explain) or 0) > LATE_STEP),
 
     Feature("loop_1", "tambril loop", "tambril's loop ends after step 1 (no marks left)",
             "no valid test where tambril's loop ends after step 1", valid_loop(lambda lp: lp.get("ends") == "no marks after step 1")),
@@ -170,16 +177,24 @@ def features_of(facts):
 
 
 def required_gaps(coverage_document):
-    """The gaps that --require-all counts: features that valid inputs have."""
-    for_valid = {feature.id for feature in FEATURES if feature.for_valid}
-    return [entry["gap"] for entry in coverage_document["features"]
-            if entry["id"] in for_valid and not entry["tests"]]
+    """The gaps that --require-all counts (the features marked required)."""
+    return [entry["gap"] for entry in coverage_document["features"] if entry["required"] and not entry["tests"]]
+
+
+def every_feature_in_order(rows):
+    """Whether an input without a valid answer can be in order in this run: a
+    made set's invalid input that solution refuses is, so --require-all then
+    asks for every feature, not only those of valid inputs."""
+    return any(row["expected"]["status"] in EXPECTED_INVALID for row in rows)
 
 
 def coverage(rows):
-    """Every feature with the files of the rows that have it, and the gap text
-    of each feature that no row has."""
+    """Every feature with the files of the rows that have it and whether
+    --require-all asks for it, and the gap text of each feature that no row
+    has."""
+    every = every_feature_in_order(rows)
     features = [{"id": feature.id, "group": feature.group, "label": feature.label, "gap": feature.gap,
+                 "required": every or feature.for_valid,
                  "tests": [row["file"] for row in rows if feature.id in row["features"]]}
                 for feature in FEATURES]
     return {"features": features, "gaps": [entry["gap"] for entry in features if not entry["tests"]]}

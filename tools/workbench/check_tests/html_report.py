@@ -17,7 +17,7 @@ from html import escape
 
 from . import candidate_page, limits_page, step_chart
 from ..names import shown
-from .table import HEADER, memory_text, plural, times_text
+from .table import HEADER, memory_text, plural, step_text, times_text
 
 MARK = "#1b7f4b"          # a test has the feature
 GAP = "#c8102e"           # a feature that no test has
@@ -125,6 +125,13 @@ def summary_text(summary, rows, gaps):
     figure = lambda key: summary.get(key, "-")
     parts = [plural(summary.get("inputs", len(rows)), "input"), f"{figure('valid')} valid",
              f"{figure('invalid')} invalid", f"{figure('problems')} with problems", plural(len(gaps), "gap")]
+    if number(summary.get("expected_invalid")):
+        parts.insert(3, f"{figure('invalid_refused')} of {figure('expected_invalid')} meant invalid refused")
+    latest = number(summary.get("latest_answer_at"))
+    if latest is not None:
+        files = summary.get("latest_answer_files")
+        where = f" ({files[0]})" if isinstance(files, list) and files else ""
+        parts.append(f"latest answer first reached at step {latest}{where}")
     return text(", ".join(parts))
 
 
@@ -233,9 +240,10 @@ def table(rows):
         cells = [
             f"<td>{name}</td>",
             f"<td{bad(solution.get('verdict') != 'answer')}>{text(solution.get('text'))}</td>",
-            f"<td{bad(expected.get('status') not in ('match', 'none', None))}>{text(expected.get('text'))}</td>",
+            f"<td{bad(expected.get('status') not in ('match', 'none', 'refused', None))}>{text(expected.get('text'))}</td>",
             f"<td{bad(tambril.get('verdict') != 'answer')}>{text(tambril.get('text'))}</td>",
             f"<td{bad(agreement == 'DIFFER')}>{text(agreement)}</td>",
+            f'<td class="num">{step_text(number(row.get("answer_first_at")))}</td>',
             f'<td class="num">{page_times(solution)}</td>',
             f'<td class="num">{memory_text(number(solution.get("max_rss_kib")))}</td>',
             f'<td class="num">{page_times(tambril)}</td>',

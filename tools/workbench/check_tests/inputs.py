@@ -1,10 +1,11 @@
-"""Finding the inputs that the PATH arguments name, and the expected-answer
-file beside each."""
+"""Finding the inputs that the PATH arguments name, the expected-answer file
+beside each, and the inputs that a set made by make-set holds as invalid."""
 
 import functools
 import os
 
 from ..errors import Usage
+from ..make_set.folder import INVALID, MARK
 from ..names import natural_key, shown
 
 INPUT_SUFFIXES = (".dat", ".in")
@@ -49,19 +50,39 @@ def find_answer_file(input_path):
     return None
 
 
+def is_made_set(folder):
+    """Whether make-set made this folder: it holds make-set's mark file."""
+    return os.path.isfile(os.path.join(folder, MARK))
+
+
+def meant_invalid(input_path):
+    """Whether an input lies in the invalid/ folder of a made set, where
+    make-set puts the inputs that solution refuses."""
+    folder = os.path.dirname(os.path.abspath(input_path))
+    return os.path.basename(folder) == INVALID and is_made_set(os.path.dirname(folder))
+
+
+def folder_inputs(path):
+    """The inputs of one folder in name order; Usage when it cannot be listed."""
+    try:
+        names = os.listdir(path)
+    except OSError as error:
+        raise Usage(f"cannot read folder {shown(path)}: {error.strerror}")
+    found = [name for name in names if is_input_name(name) and os.path.isfile(os.path.join(path, name))]
+    return [os.path.join(path, name) for name in sorted(found, key=natural_key)]
+
+
 def collect_inputs(paths):
     """Every input that the PATH arguments name, in order; Usage when a PATH is
     missing or unusable or when there is no input at all."""
     inputs = []
     for path in paths:
         if os.path.isdir(path):
-            try:
-                names = os.listdir(path)
-            except OSError as error:
-                raise Usage(f"cannot read folder {shown(path)}: {error.strerror}")
-            found = [name for name in names
-                     if is_input_name(name) and os.path.isfile(os.path.join(path, name))]
-            inputs += [os.path.join(path, name) for name in sorted(found, key=natural_key)]
+            inputs += folder_inputs(path)
+            # A made set's invalid inputs belong to it: checked with it.
+            invalid = os.path.join(path, INVALID)
+            if is_made_set(path) and os.path.isdir(invalid):
+                inputs += folder_inputs(invalid)
         elif os.path.isfile(path):
             inputs.append(path)
         elif os.path.lexists(path) and not os.path.exists(path):

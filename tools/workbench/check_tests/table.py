@@ -1,6 +1,9 @@
 """The text table: one row per input, and the summary line that ends the
 report."""
 
+from .answer_step import latest
+from .verdicts import EXPECTED_INVALID
+
 
 def seconds_text(value):
     return "-" if value is None else f"{value:.3f}s"
@@ -17,16 +20,21 @@ def times_text(cpu, wall):
     return f"{'-' if cpu is None else f'{cpu:.3f}'}/{wall:.3f}s"
 
 
-HEADER = ("file", "solution", "expected", "tambril", "agreement",
+HEADER = ("file", "solution", "expected", "tambril", "agreement", "answer at",
           "solution cpu/wall", "memory", "tambril cpu/wall", "memory", "features")
-NUMERIC = {5, 6, 7, 8}
+NUMERIC = {5, 6, 7, 8, 9}
+
+
+def step_text(step):
+    """The step at which the answer is first reached, or "-"."""
+    return "-" if step is None else str(step)
 
 
 def print_table(rows, out):
     lines = [HEADER]
     for row in rows:
         lines.append((row["shown"], row["solution"]["text"], row["expected"]["text"],
-                      row["tambril"]["text"], row["agreement"],
+                      row["tambril"]["text"], row["agreement"], step_text(row.get("answer_first_at")),
                       times_text(row["solution"].get("cpu_seconds"), row["solution"]["seconds"]),
                       memory_text(row["solution"]["max_rss_kib"]),
                       times_text(row["tambril"].get("cpu_seconds"), row["tambril"]["seconds"]),
@@ -41,14 +49,19 @@ def print_table(rows, out):
 
 def summarize(rows):
     count = lambda test: sum(1 for row in rows if test(row))
+    latest_step, latest_files = latest(rows)
     return {
         "inputs": len(rows),
         "valid": count(lambda r: r["solution"]["verdict"] == "answer"),
         "invalid": count(lambda r: r["solution"]["verdict"] == "rejected"),
         "without_verdict": count(lambda r: r["solution"]["verdict"] == "failed"),
         "expected_match": count(lambda r: r["expected"]["status"] == "match"),
-        "expected_wrong": count(lambda r: r["expected"]["status"] not in ("match", "none")),
+        "expected_wrong": count(lambda r: r["expected"]["status"] not in ("match", "none") + EXPECTED_INVALID),
         "expected_missing": count(lambda r: r["expected"]["status"] == "none"),
+        "expected_invalid": count(lambda r: r["expected"]["status"] in EXPECTED_INVALID),
+        "invalid_refused": count(lambda r: r["expected"]["status"] == "refused"),
+        "latest_answer_at": latest_step,
+        "latest_answer_files": latest_files,
         "agree": count(lambda r: r["agreement"] == "agree"),
         "known_difference": count(lambda r: r["agreement"] == "known difference"),
         "differ": count(lambda r: r["agreement"] == "DIFFER"),
@@ -66,6 +79,9 @@ def summary_line(s):
         parts[0] += f", {s['without_verdict']} without a verdict"
     parts.append(f"expected answers {s['expected_match']} match, {s['expected_wrong']} wrong, "
                  f"{s['expected_missing']} absent")
+    if s.get("expected_invalid"):
+        parts.append(f"meant invalid {s['invalid_refused']} refused, "
+                     f"{s['expected_invalid'] - s['invalid_refused']} not")
     parts.append(f"tambril {s['agree']} agree, {s['known_difference']} known difference, "
                  f"{s['differ']} differ")
     troubles = [plural(s["problems"], "input") + " with problems"] if s["problems"] else []

@@ -143,6 +143,18 @@ def expected_verdict(answer_path, solution):
     return result
 
 
+# The statuses of an input that a made set holds as invalid: solution
+# refuses it, as it should, or it does not.
+EXPECTED_INVALID = ("refused", "not refused")
+
+
+def expected_invalid(solution):
+    """Whether solution refuses an input that is meant to be invalid."""
+    if solution["verdict"] == "rejected":
+        return {"file": None, "status": "refused", "value": None, "text": "yes, invalid"}
+    return {"file": None, "status": "not refused", "value": None, "text": "NO, expects invalid"}
+
+
 def agreement(solution, tambril, initial_count):
     """agree, known difference (solution's answer is the initial count alone,
     which tambril does not count), DIFFER, or n/a for an input solution
@@ -159,8 +171,11 @@ def agreement(solution, tambril, initial_count):
 
 
 def has_problem(row):
-    """An input that is not valid, whose expected answer does not match, or on
-    which the solvers differ for other than the known reason."""
+    """An input that is not valid (unless it is meant to be invalid and
+    solution refuses it), whose expected answer does not match, or on which
+    the solvers differ for other than the known reason."""
+    if row["expected"]["status"] == "refused":
+        return False
     return (row["solution"]["verdict"] != "answer"
             or row["expected"]["status"] not in ("match", "none")
             or row["agreement"] not in ("agree", "known difference"))
