@@ -49,6 +49,13 @@ int main(int argc, char** argv) {
     return kBothAnswer;
   }
 
+  // Writing over the input would lose it, as a misplaced --dot would.
+  for (const auto* output : {&options.dot, &options.svg, &options.html}) {
+    if (output->has_value() && **output != "-" && explain::SameFile(**output, options.input)) {
+      Say(**output + " is the input file: it would be replaced");
+      return kBadUsage;
+    }
+  }
   explain::InputBytes bytes;
   if (!explain::ReadInputFile(options.input, &bytes, &reason)) {
     Say(options.input + ": " + reason);

@@ -11,4 +11,8 @@ namespace explain {
 // On failure returns false with a short reason ("Permission denied", ...).
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* reason);
 
+// Whether the two names are one existing file, so that writing one would
+// replace the other.
+bool SameFile(const std::string& a, const std::string& b);
+
 }  // namespace explain

@@ -46,4 +46,10 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
   return true;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
 }  // namespace explain

@@ -41,4 +41,13 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
   return true;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  // The full names, compared without letter case as the file system does.
+  char full_a[MAX_PATH], full_b[MAX_PATH];
+  if (GetFullPathNameA(a.c_str(), MAX_PATH, full_a, nullptr) == 0 || GetFullPathNameA(b.c_str(), MAX_PATH, full_b, nullptr) == 0) {
+    return false;
+  }
+  return lstrcmpiA(full_a, full_b) == 0 && GetFileAttributesA(full_a) != INVALID_FILE_ATTRIBUTES;
+}
+
 }  // namespace explain

@@ -161,6 +161,7 @@ TEST(ExplainDrawing, BadValuesRefusedBeforeAnythingIsWritten) {
       {{"t.dat", "--html"}, "--html needs a file name"},
       {{"--svg", "-", "--html", "-", "t.dat"}, "only one form can go to standard output"},
       {{"--json", "--dot", "-", "t.dat"}, "only one form can go to standard output"},
+      {{"--html", "./t.dat", "t.dat"}, "./t.dat is the input file: it would be replaced"},
   };
   for (const auto& [arguments, reason] : cases) {
     const RunResult run = Explain(dir, arguments);
@@ -170,6 +171,7 @@ TEST(ExplainDrawing, BadValuesRefusedBeforeAnythingIsWritten) {
               (run.standard_error.find(" (usage") == std::string::npos ? "\n" : "")) << run.standard_error;
   }
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"t.dat"}));
+  EXPECT_EQ(dir.read("t.dat"), kPath5);
 }
 
 TEST(ExplainDrawing, OutputThatCannotBeWrittenLeavesNothingBehind) {
