@@ -301,6 +301,23 @@ Task LongTransient(Parameters& p, RandomSource& random) {
   return Done(graph, marks, random);
 }
 
+// A path from the one mark into a triangle at its far end. Every vertex is
+// first marked at once after step 2n - 4, the latest step at which the answer
+// of any file of n vertices can first be reached (the guide proves it); from
+// n = 1003 on that is after step 2000, beyond every graph without an odd cycle.
+Task LateAnswer(Parameters& p, RandomSource& random) {
+  const int n = SizeN(p, kMaxN, 1003, kMaxN, " (its answer comes at step 2n - 4, which must be after step 2000)");
+  p.Number("m", n, n, n, " (a path and a triangle)");
+  GraphBuilder graph(n);
+  for (int v = 2; v <= n - 2; ++v) graph.Add(v - 1, v);
+  graph.Add(n - 2, n - 1);
+  graph.Add(n - 1, n);
+  graph.Add(n, n - 2);
+  std::vector<int> marks = NoMarks(n);
+  marks[1] = 1;
+  return Done(graph, marks, random);
+}
+
 }  // namespace
 
 std::vector<FeatureKind> ValidFeatureKinds() {
@@ -328,6 +345,7 @@ std::vector<FeatureKind> ValidFeatureKinds() {
        [](Parameters& p, RandomSource& r) { return MarksAloneOnly(p, r, true); }},
       {"period_1", "n=10 m=15", "connected with an odd cycle, marked", Period1},
       {"period_2", "n=10 m=14", "connected, two-coloured, one mark", Period2},
+      {"late_answer", "n=2000", "a path marked at its far end into a triangle: the answer first comes at step 2n-4, the latest possible (n from 1003)", LateAnswer},
       {"loop_1", "n=10 m=7", "no mark left after step 1: marks on vertices without edges, or none",
        [](Parameters& p, RandomSource& r) { return MarksAloneOnly(p, r, false); }},
       {"loop_4", "n=10 m=19", "a marked hub in triangles: every vertex marked from step 2", Loop4},

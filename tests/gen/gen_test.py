@@ -5,7 +5,7 @@ same bytes for the same arguments, its refusals and its failed writes.
 
     gen_test.py BUILD_DIR SOURCE_DIR PART
 
-PART is one of: features, long_transient, families, layouts, bytes,
+PART is one of: features, long_transient, late_answer, families, layouts, bytes,
 refusals, writes."""
 
 import json
@@ -126,6 +126,23 @@ def long_transient(work):
         elif counts.index(answer) <= 1000:
             fail(f"long_transient {arguments}: the answer {answer} is reached at step {counts.index(answer)}")
     print("long_transient: the answer comes after more than 1000 steps")
+
+
+def late_answer(work):
+    """The answer, every vertex, first comes at step 2n - 4, the latest any
+    file of n vertices allows, on both solvers."""
+    for arguments, n in (([], 2000), (["n=1003"], 1003), (["n=1500", "seed=4"], 1500)):
+        path = os.path.join(work, "late.in")
+        if not write(work, "late.in", ["late_answer", *arguments]):
+            fail(f"late_answer {arguments} refused")
+            continue
+        document = explain(path)
+        counts = document["steps"]["counts"] if document["both_answer"] else []
+        if document["solution"]["answer"] != n or document["tambril"]["answer"] != n:
+            fail(f"late_answer {arguments}: the solvers answer {document['solution']} {document['tambril']}, not {n}")
+        elif counts.index(n) != 2 * n - 4:
+            fail(f"late_answer {arguments}: the answer {n} first comes at step {counts.index(n)}, not {2 * n - 4}")
+    print("late_answer: the answer first comes at step 2n - 4")
 
 
 def summary(document):
@@ -305,6 +322,8 @@ REFUSALS = [
     (["odd_cycle", "layout=one_line"], "odd_cycle: layout=one_line: layout is one of canonical"),
     (["tambril_wraps", "n=5"], "tambril_wraps: n=5: this kind needs n from 6 to 2000"),
     (["long_transient", "n=1003"], "long_transient: n=1003: this kind needs n from 1004 to 2000"),
+    (["late_answer", "n=1002"], "late_answer: n=1002: this kind needs n from 1003 to 2000 (its answer comes at"),
+    (["late_answer", "m=1999"], "late_answer: m=1999: this kind needs m=2000 (a path and a triangle)"),
     (["marks_above_1", "value=256"], "marks_above_1: value=256: this kind needs value from 2 to 255"),
     (["rule_60", "value=2000"], "rule_60: value=2000: the value must be a 32-bit number outside 1 to 2000"),
     (["rule_60", "value=2147483648"], "rule_60: value=2147483648: the value must be a 32-bit number"),
@@ -355,7 +374,7 @@ def writes(work):
     print("writes: a full disk and a closed pipe are exit 1 with the reason")
 
 
-PARTS = {"features": features, "long_transient": long_transient, "families": families, "layouts": layouts,
+PARTS = {"features": features, "long_transient": long_transient, "late_answer": late_answer, "families": families, "layouts": layouts,
          "bytes": bytes_pinned, "refusals": refusals, "writes": writes}
 
 with tempfile.TemporaryDirectory(prefix="gen-test.") as scratch:
