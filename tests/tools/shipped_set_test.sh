@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Makes the project's own set from plan/tambril.plan and checks it whole:
-# each input is what its generator call writes again; check-tests --require-all finds its valid
-# inputs in order and without a gap; with its invalid inputs every one of
-# check-tests' features has an input; and every program in tests/submissions
-# gets the verdict its folder names: the right ones pass, each wrong one is
-# caught. The verdict matrix and the inputs that catch each wrong solution
-# are printed (ctest --verbose shows them).
+# each input is what its generator call writes again; check-tests
+# --require-all finds every input in order (the invalid ones refused) and
+# every one of its features covered; the latest answer is the latest the
+# limits allow, and the solutions that stop after a fixed number of steps
+# are caught by it; and every program in tests/submissions gets the verdict
+# its folder names: the right ones pass, each wrong one is caught. The
+# verdict matrix and the inputs that catch each wrong solution are printed
+# (ctest --verbose shows them).
 #   shipped_set_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd) source=$(cd "$2" && pwd)
@@ -35,39 +37,40 @@ while read -r name arguments; do
   "$build/gen/tambril-gen" $arguments | cmp -s - "$input" || fail "$name is not what tambril-gen $arguments writes again"
 done < <(sed 's/#.*//' "$plan" | awk 'NF')
 
-# The valid inputs and the submissions, in one run: exit 0 means no problem,
-# no gap of a valid feature and every expectation met.
+# The whole set and the submissions, in one run: exit 0 means no problem
+# (every invalid input refused), no gap of any feature and every
+# expectation met.
 status=0
 "$source/tools/check-tests" --build "$build" --jobs 2 --require-all --submissions "$submissions" \
-  --json "$work/valid.json" "$work/set" > "$work/valid.txt" 2> "$work/valid.err" || status=$?
-sed -n '/ candidates on /,/^expectations:/p' "$work/valid.txt"
-[ "$status" -eq 0 ] || fail "check-tests on the valid inputs exited $status: $(cat "$work/valid.txt" "$work/valid.err")"
+  --json "$work/set.json" "$work/set" > "$work/set.txt" 2> "$work/set.err" || status=$?
+sed -n '/ candidates on /,/^expectations:/p' "$work/set.txt"
+[ "$status" -eq 0 ] || fail "check-tests on the set exited $status: $(cat "$work/set.txt" "$work/set.err")"
 
-# The invalid inputs: each one refused by solution (so check-tests counts
-# each as a problem, exit 1), and nothing else wrong with them.
-status=0
-"$source/tools/check-tests" --build "$build" --jobs 2 --json "$work/invalid.json" "$work/set/invalid" \
-  > "$work/invalid.txt" 2> "$work/invalid.err" || status=$?
-[ "$status" -eq 1 ] || fail "check-tests on the invalid inputs exited $status: $(cat "$work/invalid.txt" "$work/invalid.err")"
-
-python3 - "$work/valid.json" "$work/invalid.json" "$submissions" <<'PY' || fail "see above"
+python3 - "$work/set.json" "$submissions" "$tests" <<'PY' || fail "see above"
 import json, os, sys
-valid, invalid = (json.load(open(path)) for path in sys.argv[1:3])
+document = json.load(open(sys.argv[1]))
 problems = []
-for row in invalid["inputs"]:
-    if row["solution"]["verdict"] != "rejected":
+if len(document["inputs"]) != int(sys.argv[3]):
+    problems.append(f"check-tests checked {len(document['inputs'])} inputs, not the plan's {sys.argv[3]}")
+for row in document["inputs"]:
+    if "/invalid/" in row["file"] and row["expected"]["status"] != "refused":
         problems.append(f"{row['file']} in invalid/ is not refused by solution")
-tested = {entry["id"]: entry["tests"] for entry in valid["coverage"]["features"]}
-for entry in invalid["coverage"]["features"]:
-    tested[entry["id"]] += entry["tests"]
+tested = {entry["id"]: entry["tests"] for entry in document["coverage"]["features"]}
 problems += [f"no input has the feature {feature}" for feature, tests in tested.items() if not tests]
-if len(tested) != 39:
-    problems.append(f"check-tests knows {len(tested)} features, not 39")
+if len(tested) != 40:
+    problems.append(f"check-tests knows {len(tested)} features, not 40")
+# The latest answer the limits allow, 2N - 4 at N = 2000, in the set; every
+# solution that stops after a fixed number of steps is caught by it.
+summary = document["summary"]
+late = [name for name in summary["latest_answer_files"] if name.endswith("/late-answer.in")]
+if summary["latest_answer_at"] != 3996 or not late:
+    problems.append(f"the latest answer comes at step {summary['latest_answer_at']} in "
+                    f"{summary['latest_answer_files']}, not at 3996 in late-answer.in")
 # Every program of the submissions folder was judged and met its folder's expectation.
 folders = ("accepted", "wrong_answer", "time_limit_exceeded", "run_time_error", "memory_limit_exceeded")
 programs = sorted(f"{folder}/{name}" for folder in folders
-                  for name in os.listdir(os.path.join(sys.argv[3], folder)))
-judged = {candidate["label"]: candidate for candidate in valid["candidates"]}
+                  for name in os.listdir(os.path.join(sys.argv[2], folder)))
+judged = {candidate["label"]: candidate for candidate in document["candidates"]}
 if sorted(judged) != programs:
     problems.append(f"judged {sorted(judged)}, not {programs}")
 for label, candidate in judged.items():
@@ -75,6 +78,8 @@ for label, candidate in judged.items():
         problems.append(candidate["failure"])
     elif candidate["expectation"] != "accepted" and not candidate["caught_by"]:
         problems.append(f"{label} is not caught")
+    if label.startswith("wrong_answer/stops_after_") and not set(late) & set(candidate["caught_by"]):
+        problems.append(f"{label} is not caught by late-answer.in")
 for problem in problems:
     print("FAIL:", problem, file=sys.stderr)
 sys.exit(1 if problems else 0)
