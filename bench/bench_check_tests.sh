@@ -22,23 +22,13 @@
 # command's median wall time and the median of the rounds' ratios. Builds
 # nothing: BUILD_DIR (default build) must hold a Release build. Exits 1 when
 # check-tests does not find the set in order.
-set -euo pipefail
-
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-build}" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bench_setup bench_check_tests "${1:-build}"
 rounds=${ROUNDS:-5}
 seeds=50
 
-for program in solution/solution tambril/tambril explain/tambril-explain bench/gen_largest_valid \
-               bench/gen_long_spread; do
-  if [ ! -x "$build/$program" ]; then
-    echo "bench_check_tests: $build/$program is missing; build it first" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+require_built solution/solution tambril/tambril explain/tambril-explain bench/gen_largest_valid bench/gen_long_spread
 mkdir "$work/set" "$work/alone"
 for seed in $(seq "$seeds"); do
   "$build/bench/gen_largest_valid" "$seed" > "$work/set/largest-$seed.dat"
@@ -92,36 +82,15 @@ check_tests() {
     exit 1
   }
 }
-milliseconds() {  # milliseconds COMMAND...: runs it, prints its wall time
-  local start end
-  start=$(date +%s%N)
-  "$@"
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000000))
-}
-
 names=("check-tests --jobs 2" "solvers, copy and run" "solvers, one at a time" "solvers, two at a time"
        "all three, two at a time")
 commands=(check_tests copy_and_run one_at_a_time "two_at_a_time placed" "two_at_a_time explain")
 check_tests   # one untimed round warms the caches
 copy_and_run && two_at_a_time explain
-: > "$work/times"
-for round in $(seq "$rounds"); do
-  line=""
-  for command in "${commands[@]}"; do
-    # shellcheck disable=SC2086  # the command and its argument
-    line+="$(milliseconds $command) "
-  done
-  echo "$line" >> "$work/times"
-done
+time_rounds "$rounds" "${commands[@]}" > "$work/times"
 
 awk -v rounds="$rounds" -v n="$(ls "$work/set" | wc -l)" \
-    -v names="$(IFS='|'; echo "${names[*]}")" '
-  function median(values, count,    i, j, t) {
-    for (i = 1; i <= count; i++) for (j = i + 1; j <= count; j++)
-      if (values[j] < values[i]) { t = values[i]; values[i] = values[j]; values[j] = t }
-    return count % 2 ? values[(count + 1) / 2] : (values[count / 2] + values[count / 2 + 1]) / 2
-  }
+    -v names="$(IFS='|'; echo "${names[*]}")" "$awk_median"'
   { for (c = 1; c <= NF; c++) { time[c, NR] = $c } }
   END {
     split(names, name, "|")

@@ -13,25 +13,18 @@
 # the two solvers together, which a test-set check pays on top of running
 # them (target: at most 0.5, so that running all three stays within 1.5 times
 # the solvers alone).
-set -euo pipefail
-
-build=$(cd "${1:-build}" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bench_setup bench_explain "${1:-build}"
 seed=${SEED:-1}
 runs=${RUNS:-21}
 
+require_built explain/tambril-explain solution/solution tambril/tambril bench/measure bench/gen_largest_valid \
+  bench/gen_long_spread
 explain=$build/explain/tambril-explain
 solution=$build/solution/solution
 tambril=$build/tambril/tambril
 measure=$build/bench/measure
-for program in "$explain" "$solution" "$tambril" "$measure" "$build/bench/gen_largest_valid" "$build/bench/gen_long_spread"; do
-  if [ ! -x "$program" ]; then
-    echo "bench_explain: $program is missing; build it first" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 time_of() { "$measure" "$runs" -- "$@" | cut -d' ' -f1; }
@@ -40,7 +33,7 @@ for generator in gen_largest_valid gen_long_spread; do
   rm -f tambril.dat TAMBRIL.DAT tambril.sol TAMBRIL.SOL
   "$build/bench/$generator" "$seed" > tambril.dat
   ln tambril.dat TAMBRIL.DAT
-  "$explain" tambril.dat > /dev/null || { echo "bench_explain: tambril-explain failed on $generator" >&2; exit 1; }
+  "$explain" tambril.dat > /dev/null || bench_fail "tambril-explain failed on $generator"
   e=$(time_of "$explain" tambril.dat)
   s=$(time_of "$solution")
   t=$(time_of "$tambril")

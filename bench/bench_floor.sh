@@ -20,24 +20,15 @@
 # targets: ratio at most 1.2, peak under 6 MiB for solution and under 2 MiB
 # for tambril. Builds nothing in the project: BUILD_DIR must hold a Release
 # build with solution, tambril and the benchmark programs.
-set -euo pipefail
-
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-build}" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bench_setup bench_floor "${1:-build}"
 shared=${SHARED_BENCH:-$here/../../shared/bench}
 seed=${SEED:-1}
 runs=${RUNS:-21}
 
+require_built solution/solution tambril/tambril bench/measure
 measure=$build/bench/measure
-for need in "$build/solution/solution" "$build/tambril/tambril" "$measure"; do
-  if [ ! -x "$need" ]; then
-    echo "bench_floor: $need is missing; build it first" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 if [ -f "$shared/floor.c" ] && [ -f "$shared/gen.py" ]; then
   shared=$(cd "$shared" && pwd)
   solution_input=maxrand tambril_input=wrapworst
@@ -48,12 +39,7 @@ if [ -f "$shared/floor.c" ] && [ -f "$shared/gen.py" ]; then
   python3 "$shared/gen.py" wrapworst --seed "$seed" -o "$work/$tambril_input/TAMBRIL.DAT"
 else
   solution_input=largest_valid tambril_input=long_spread
-  for need in plain_floor gen_largest_valid gen_long_spread; do
-    if [ ! -x "$build/bench/$need" ]; then
-      echo "bench_floor: $build/bench/$need is missing; build it first" >&2
-      exit 1
-    fi
-  done
+  require_built bench/plain_floor bench/gen_largest_valid bench/gen_long_spread
   echo "yardstick: the project's own floor, bench/plain_floor, on inputs from bench/gen_largest_valid" \
     "and bench/gen_long_spread ($shared holds no floor.c and gen.py; SHARED_BENCH names the shared folder)"
   cp "$build/bench/plain_floor" "$work/floor"

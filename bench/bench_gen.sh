@@ -11,23 +11,15 @@
 # the pairs' wall-clock and processor-time ratios (target: at most 1, the
 # generator as fast as the reader). The generator writes into a file, as a
 # set maker has it do, not into /dev/null (measure --stdout).
-set -euo pipefail
-
-build=$(cd "${1:-build}" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bench_setup bench_gen "${1:-build}"
 runs=${RUNS:-21}
 
+require_built gen/tambril-gen solution/solution bench/measure
 gen=$build/gen/tambril-gen
 solution=$build/solution/solution
 measure=$build/bench/measure
-for program in "$gen" "$solution" "$measure"; do
-  if [ ! -x "$program" ]; then
-    echo "bench_gen: $program is missing; build it first" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 # Where: generated.dat, a file as a set maker writes; /dev/null, the drawing
@@ -39,8 +31,7 @@ for case in "m_max seed=1|generated.dat" "m_max seed=1|/dev/null" "n_max m=20000
   # shellcheck disable=SC2086
   read -r g s ratio cpu_ratio _ < <("$measure" --stdout "$output" --pairs "$runs" -- "$gen" $call --vs "$solution")
   if [ "$output" != /dev/null ] && ! cmp -s "$output" tambril.dat; then
-    echo "bench_gen: tambril-gen $call wrote another file the second time" >&2
-    exit 1
+    bench_fail "tambril-gen $call wrote another file the second time"
   fi
   awk -v call="$call" -v output="$output" -v runs="$runs" -v g="$g" -v s="$s" -v r="$ratio" -v c="$cpu_ratio" \
       -v bytes="$(wc -c < tambril.dat)" 'BEGIN {

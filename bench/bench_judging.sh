@@ -25,23 +25,14 @@
 # median wall time and the medians of the rounds' ratios. Builds nothing:
 # BUILD_DIR (default build) must hold a Release build. Exits 1 when
 # check-tests does not find the set and the candidates in order.
-set -euo pipefail
-
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-build}" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bench_setup bench_judging "${1:-build}"
 rounds=${ROUNDS:-3}
 seeds=50
 
-for program in solution/solution tambril/tambril explain/tambril-explain bench/gen_largest_valid \
-               bench/gen_long_spread bench/fast_candidate bench/fast_candidate_stdio; do
-  if [ ! -x "$build/$program" ]; then
-    echo "bench_judging: $build/$program is missing; build it first" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+require_built solution/solution tambril/tambril explain/tambril-explain bench/gen_largest_valid \
+  bench/gen_long_spread bench/fast_candidate bench/fast_candidate_stdio
 mkdir -p "$work/set" "$work/placed" "$work/submissions/accepted"
 for seed in $(seq "$seeds"); do
   "$build/bench/gen_largest_valid" "$seed" > "$work/set/largest-$seed.dat"
@@ -96,37 +87,16 @@ check_tests() {  # check_tests JOBS [OPTION...]
     exit 1
   }
 }
-milliseconds() {  # milliseconds COMMAND...: runs it, prints its wall time
-  local start end
-  start=$(date +%s%N)
-  "$@"
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000000))
-}
-
 names=("check-tests --jobs 1" "check-tests --jobs 1 --submissions" "check-tests --jobs 2"
        "check-tests --jobs 2 --submissions" "candidates, copy and run" "candidates, placed")
 commands=("check_tests 1" "check_tests 1 --submissions $work/submissions" "check_tests 2"
           "check_tests 2 --submissions $work/submissions" copy_and_run placed_run)
 check_tests 2 --submissions "$work/submissions"   # one untimed round warms the caches and checks the set
-grep -q '^expectations: all 4 met$' "$work/report" || { echo "bench_judging: the candidates are not all accepted" >&2; exit 1; }
+grep -q '^expectations: all 4 met$' "$work/report" || bench_fail "the candidates are not all accepted"
 copy_and_run
-: > "$work/times"
-for round in $(seq "$rounds"); do
-  line=""
-  for command in "${commands[@]}"; do
-    # shellcheck disable=SC2086  # the command and its arguments
-    line+="$(milliseconds $command) "
-  done
-  echo "$line" >> "$work/times"
-done
+time_rounds "$rounds" "${commands[@]}" > "$work/times"
 
-awk -v rounds="$rounds" -v n="${#inputs[@]}" -v names="$(IFS='|'; echo "${names[*]}")" '
-  function median(values, count,    i, j, t) {
-    for (i = 1; i <= count; i++) for (j = i + 1; j <= count; j++)
-      if (values[j] < values[i]) { t = values[i]; values[i] = values[j]; values[j] = t }
-    return count % 2 ? values[(count + 1) / 2] : (values[count / 2] + values[count / 2 + 1]) / 2
-  }
+awk -v rounds="$rounds" -v n="${#inputs[@]}" -v names="$(IFS='|'; echo "${names[*]}")" "$awk_median"'
   { for (c = 1; c <= NF; c++) { time[c, NR] = $c } }
   END {
     split(names, name, "|")

@@ -16,22 +16,13 @@
 # a change in the machine's load touches all alike; prints each command's
 # median wall time and the medians of the rounds' ratios. Builds nothing:
 # BUILD_DIR (default build) must hold a Release build with gen/tambril-gen.
-set -euo pipefail
-
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-build}" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bench_setup bench_make_set "${1:-build}"
 rounds=${ROUNDS:-5}
 plan="$here/../plan/tambril.plan"
 
-for program in solution/solution gen/tambril-gen; do
-  if [ ! -x "$build/$program" ]; then
-    echo "bench_make_set: $build/$program is missing; build it first" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+require_built solution/solution gen/tambril-gen
 export TMPDIR="$work"
 sed 's/#.*//' "$plan" | awk 'NF' > "$work/tests"
 
@@ -54,36 +45,15 @@ alone() {  # alone JOBS: every test of the plan by the programs alone
 make_set() {  # make_set JOBS
   "$here/../tools/make-set" --build "$build" --jobs "$1" "$plan" "$work/set" > /dev/null
 }
-milliseconds() {  # milliseconds COMMAND...: runs it, prints its wall time
-  local start end
-  start=$(date +%s%N)
-  "$@"
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000000))
-}
-
 names=("make-set --jobs 2" "make-set --jobs 1" "programs, one at a time" "programs, two at a time")
 commands=("make_set 2" "make_set 1" "alone 1" "alone 2")
 make_set 2   # one untimed round warms the caches and checks that the plan makes a set
 alone 2
-: > "$work/times"
-for round in $(seq "$rounds"); do
-  line=""
-  for command in "${commands[@]}"; do
-    # shellcheck disable=SC2086  # the command and its argument
-    line+="$(milliseconds $command) "
-  done
-  echo "$line" >> "$work/times"
-done
+time_rounds "$rounds" "${commands[@]}" > "$work/times"
 
 tests=$(wc -l < "$work/tests")
 valid=$(find "$work/set" -maxdepth 1 -name '*.in' | wc -l)
-awk -v rounds="$rounds" -v n="$tests" -v valid="$valid" -v names="$(IFS='|'; echo "${names[*]}")" '
-  function median(values, count,    i, j, t) {
-    for (i = 1; i <= count; i++) for (j = i + 1; j <= count; j++)
-      if (values[j] < values[i]) { t = values[i]; values[i] = values[j]; values[j] = t }
-    return count % 2 ? values[(count + 1) / 2] : (values[count / 2] + values[count / 2 + 1]) / 2
-  }
+awk -v rounds="$rounds" -v n="$tests" -v valid="$valid" -v names="$(IFS='|'; echo "${names[*]}")" "$awk_median"'
   { for (c = 1; c <= NF; c++) { time[c, NR] = $c } }
   END {
     split(names, name, "|")

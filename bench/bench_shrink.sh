@@ -14,13 +14,11 @@
 # and the whole run's time. Their shared right answer (right.cpp) is checked
 # first on 100 small inputs. Builds nothing: BUILD_DIR (default build) must
 # hold a Release build. Exits 1 when a candidate is not caught.
-set -euo pipefail
-
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-build}" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bench_setup bench_shrink "${1:-build}"
 stress=$here/../tools/stress
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+require_built solution/solution tambril/tambril explain/tambril-explain
 cd "$work"
 
 if ! "$stress" --build "$build" --candidate "$here/shrink/right.cpp" --runs 100 --seed 1 --n 40 --m 200 \

@@ -11,35 +11,24 @@
 # median of the rounds' median times of each program, their ratio, and the
 # peak resident memory of each; the targets are a ratio within 2 and a peak
 # under 8 MiB for solution.
-set -euo pipefail
-
-build=$(cd "${1:-build}" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bench_setup bench_solution "${1:-build}"
 seed=${SEED:-1}
 rounds=${ROUNDS:-5}
 runs=${RUNS:-11}
 
+require_built solution/solution bench/read_floor bench/measure bench/gen_largest_valid
 solution=$build/solution/solution
 floor=$build/bench/read_floor
 measure=$build/bench/measure
 generate=$build/bench/gen_largest_valid
-for program in "$solution" "$floor" "$measure" "$generate"; do
-  if [ ! -x "$program" ]; then
-    echo "bench_solution: $program is missing; build it first" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$generate" "$seed" > tambril.dat
 
 "$solution"
 answer=$(tr -d '\r\n' < tambril.sol)
-if [ -z "$answer" ]; then
-  echo "bench_solution: solution wrote no answer" >&2
-  exit 1
-fi
+[ -n "$answer" ] || bench_fail "solution wrote no answer"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 

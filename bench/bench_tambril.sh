@@ -10,14 +10,13 @@
 # tambril's peak resident memory (target under 8 MiB), and whether tambril
 # and the literal loop gave the same answer. Builds nothing: BUILD_DIR
 # (default build) must hold a Release build. Exits 1 when the answers differ.
-set -euo pipefail
-
-build=$(cd "${1:-build}" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bench_setup bench_tambril "${1:-build}"
 runs=11
 seed=1
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+require_built tambril/tambril bench/measure bench/read_floor bench/literal_tambril bench/gen_long_spread
 cd "$work"
 
 "$build/bench/gen_long_spread" "$seed" > TAMBRIL.DAT
