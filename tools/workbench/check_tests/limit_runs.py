@@ -15,7 +15,8 @@ from .. import candidates
 from ..errors import Interrupted, Usage
 from ..limits import Limits
 from . import judging
-from .checking import PROG, Progress, stop_on_signal
+from .checking import PROG, stop_on_signal
+from ..progress import Count, end_line
 from .suggest_limits import suggest
 
 FOLDER_ROLES = {"accepted": "accepted", "time_limit_exceeded": "too_slow", "memory_limit_exceeded": "too_big"}
@@ -51,7 +52,7 @@ def run_cells(tasks, jobs, what):
     cells = [None] * len(tasks)
     if not tasks:
         return cells
-    progress = Progress(len(tasks), what)
+    progress = Count(PROG, len(tasks), what)
     pool = ThreadPoolExecutor(max_workers=jobs)
     try:
         signal.signal(signal.SIGTERM, stop_on_signal)
@@ -65,7 +66,8 @@ def run_cells(tasks, jobs, what):
         signal.signal(signal.SIGTERM, signal.SIG_IGN)
         signal.signal(signal.SIGINT, signal.SIG_IGN)
         candidates.stop_all()
-        sys.stderr.write(f"\n{PROG}: interrupted after {progress.done} of {len(tasks)} {what.split()[0]} runs\n")
+        end_line()
+        sys.stderr.write(f"{PROG}: interrupted after {progress.done} of {len(tasks)} {what.split()[0]} runs\n")
         raise
     finally:
         pool.shutdown(wait=True, cancel_futures=True)
@@ -119,4 +121,5 @@ def measure(inputs, rows, prepared, stated, options, workspace):
     result = suggest(list(measured.values()), settings)
     for standing, entry in zip(result["candidates"], measured.values()):
         standing.update(built=entry["built"], runs=entry["runs"], limits=entry["limits"])
+    result.update(accepted_limits=base, isolation=workspace.isolation.describe())
     return result, valid

@@ -44,11 +44,25 @@ def spread_cells(standing):
     return times + [memory]
 
 
+def runs_line(result):
+    """How the accepted runs were limited, isolated and measured: figures of
+    runs measured without a control group, in a sandbox, can miss what the
+    sandbox's children used."""
+    limits, facts = result["accepted_limits"], result["isolation"]
+    sandbox = ("in a bubblewrap sandbox" if facts["sandbox"] == "bubblewrap"
+               else f"without a sandbox ({facts['sandbox_missing']})")
+    measured = (f"measured by a control group ({facts['measured_by']})" if facts["measured_by"] != "rusage"
+                else "measured from the reaped processes")
+    return (f"accepted runs under {limits.cpu_seconds:g} s of CPU time and {limits.memory_mib} MiB; "
+            f"runs {sandbox}, {measured}")
+
+
 def print_spread(result, valid, out):
     accepted = sum(1 for standing in result["candidates"] if standing["role"] == "accepted")
     out.write(f"limits from {plural(accepted, 'accepted candidate')}, {plural(result['repeat'], 'run')} each on "
               f"{plural(len(valid), 'valid input')} (each candidate's slowest input, the CPU seconds of its runs "
               "there, its largest peak memory):\n")
+    out.write("  " + runs_line(result) + "\n")
     lines = [["candidate", "role", "slowest input", "cpu min/median/max", "peak memory"]]
     for standing in result["candidates"]:
         if not standing.get("built", True):
