@@ -89,6 +89,7 @@ chmod +x limits/memory_limit_exceeded/table.py
 run 1 --jobs 2 --suggest-limits --repeat 2 --submissions limits --json limits.json --html limits.html
 n='[0-9.]+'
 line "^limits from 1 accepted candidate, 2 runs each on 2 valid inputs "
+line "^  accepted runs under 2 s of CPU time and 256 MiB; runs (in a bubblewrap sandbox|without a sandbox .*), measured "
 line "^  accepted/right\.sh${s}accepted${s}set/[12]\.dat${s}$n/$n/${n}s${s}$n[M] on set/[12]\.dat$"
 line "^time limit: $n s = $n s \(the slowest accepted run: accepted/right\.sh on set/[12]\.dat\) x 2 \(--time-factor\), rounded up to a multiple of 0\.1 s \(--time-round\)$"
 line "^  margin x1\.5 \(--time-margin\): accepted at most $n s, too slow at least $n s on some input$"
