@@ -36,9 +36,10 @@ isolated-marked  isolated_marked seed=1
 long-transient   long_transient seed=1
 n-max-sparse     n_max m=1999 seed=2 layout=plus
 ctrlz            rule_88 how=ctrlz seed=3
+late-answer      late_answer n=1003 seed=1
 """
 SECRET = ["01-n-min-marked", "02-path-end", "03-odd-cycle", "04-forest", "05-isolated-marked",
-          "06-long-transient", "07-n-max-sparse"]
+          "06-long-transient", "07-n-max-sparse", "08-late-answer"]
 INVALID = ["01-repeated", "02-ctrlz"]
 
 failures = []
@@ -324,6 +325,40 @@ def refusals(work, set_folder):
     refused(2, "judges tell a submission's language by its ending", "--submissions", scripts)
 
 
+def placement(work, set_folder):
+    """A setter's own submissions: the memory folder packed as run_time_error,
+    a DOMjudge comment's one verdict choosing the folder (its line left out),
+    one that allows several verdicts left out with a note, and an unknown
+    folder named."""
+    mine = os.path.join(work, "mine")
+    sources = {
+        "accepted/right.py": "print(1)\n",
+        "memory_limit_exceeded/grows.cpp": "int main() {}\n",
+        "wrong_answer/slow.cpp": "// @EXPECTED_RESULTS@: TIMELIMIT\nint main() {}\n",
+        "wrong_answer/either.cpp": "// @EXPECTED_RESULTS@: WRONG-ANSWER, TIMELIMIT\nint main() {}\n",
+        "brute_force/all_states.cpp": "int main() {}\n",
+    }
+    for path, text in sources.items():
+        os.makedirs(os.path.dirname(os.path.join(mine, path)), exist_ok=True)
+        with open(os.path.join(mine, path), "w") as file:
+            file.write(text)
+    result = run(PACKAGE, "--build", BUILD, "--submissions", mine, set_folder, "placed", cwd=work)
+    errors = result.stderr.decode()
+    if result.returncode != 0:
+        fail(f"package --submissions exited {result.returncode}: {errors}")
+        return
+    for note in ("either.cpp may get TIME LIMIT or WRONG ANSWER", "brute_force is not a verdict folder"):
+        if note not in errors:
+            fail(f"no note {note!r}: {errors!r}")
+    for version in ("2025-09", "legacy"):
+        packed = {path[len("submissions/"):]: data for path, data in
+                  tree(os.path.join(work, "placed", version, "tambril")).items() if path.startswith("submissions/")}
+        expected = {"accepted/right.py": b"print(1)\n", "run_time_error/grows.cpp": b"int main() {}\n",
+                    "time_limit_exceeded/slow.cpp": b"int main() {}\n"}
+        if packed != expected:
+            fail(f"{version}: submissions packed as {packed}, not {expected}")
+
+
 def main():
     work = tempfile.mkdtemp(prefix="package-test.")
     os.environ["TMPDIR"] = work
@@ -346,7 +381,7 @@ def main():
 
         result = run(PACKAGE, "--build", BUILD, "small", "out", cwd=work)
         wanted = ("package: made tambril in out: 2025-09/tambril/, legacy/tambril/ and legacy/tambril.zip; "
-                  "7 secret tests, 2 invalid inputs, ")
+                  "8 secret tests, 2 invalid inputs, ")
         if result.returncode != 0 or not result.stdout.decode().startswith(wanted):
             fail(f"package exited {result.returncode}: {result.stdout.decode()} {result.stderr.decode()}")
             return
@@ -362,8 +397,12 @@ def main():
 
         with zipfile.ZipFile(os.path.join(out, "legacy", "tambril.zip")) as archive:
             names = archive.namelist()
-            if names != sorted(legacy) or any(archive.read(name) != legacy[name] for name in names):
-                fail(f"the zip does not hold the legacy package's files at its root: {names[:5]} ...")
+            page = archive.read("problem.html") if "problem.html" in names else b""
+            if names != sorted([*legacy, "problem.html"]) or \
+                    any(archive.read(name) != legacy[name] for name in names if name != "problem.html"):
+                fail(f"the zip does not hold the legacy package's files and problem.html at its root: {names[:5]} ...")
+            if b"<h1>Tambril</h1>" not in page or b"<h2>Input</h2>" not in page or re.search(rb"[\\$]", page):
+                fail(f"the zip's problem.html is not the statement translated whole: {page[:300]!r}")
             if {entry.date_time for entry in archive.infolist()} != {(2026, 1, 1, 0, 0, 0)}:
                 fail("the zip's entries have more than one fixed time stamp")
 
@@ -378,6 +417,7 @@ def main():
         check_validator(work, current)
         check_submissions(work, os.path.join(out, "legacy", "tambril"))
         refusals(work, os.path.join(work, "set"))
+        placement(work, os.path.join(work, "set"))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -385,4 +425,4 @@ def main():
 main()
 if failures:
     sys.exit(1)
-print("package test passed: layouts, validator, submissions' verdicts, same bytes, refusals")
+print("package test passed: layouts, validator, submissions' verdicts and folders, same bytes, refusals")
