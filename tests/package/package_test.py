@@ -329,7 +329,7 @@ def placement(work, set_folder):
     """A setter's own submissions: the memory folder packed as run_time_error,
     a DOMjudge comment's one verdict choosing the folder (its line left out),
     one that allows several verdicts left out with a note, and an unknown
-    folder named."""
+    folder named; and a note on two tests with the same input."""
     mine = os.path.join(work, "mine")
     sources = {
         "accepted/right.py": "print(1)\n",
@@ -347,7 +347,8 @@ def placement(work, set_folder):
     if result.returncode != 0:
         fail(f"package --submissions exited {result.returncode}: {errors}")
         return
-    for note in ("either.cpp may get TIME LIMIT or WRONG ANSWER", "brute_force is not a verdict folder"):
+    for note in ("either.cpp may get TIME LIMIT or WRONG ANSWER", "brute_force is not a verdict folder",
+                 "pair-again.in is the same input as " + os.path.join(set_folder, "pair.in")):
         if note not in errors:
             fail(f"no note {note!r}: {errors!r}")
     for version in ("2025-09", "legacy"):
@@ -364,7 +365,7 @@ def main():
     os.environ["TMPDIR"] = work
     try:
         with open(os.path.join(work, "small.plan"), "w") as file:
-            file.write(PLAN + "pair  path n=2 marks=end seed=1\n")
+            file.write(PLAN + "pair  path n=2 marks=end seed=1\npair-again  path n=2 marks=end seed=1\n")
         made = run(MAKE_SET, "--build", BUILD, "small.plan", "set", cwd=work)
         if made.returncode != 0:
             fail(f"make-set: {made.stderr.decode()}")

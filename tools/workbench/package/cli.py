@@ -119,6 +119,17 @@ def canonical_tests(tests):
     return result
 
 
+def note_same_inputs(secret, notes):
+    """verifyproblem warns about two secret cases with the same input: say so."""
+    first = {}
+    for test in secret:
+        if test.data in first:
+            notes.append(f"{shown(test.path)} is the same input as {shown(first[test.data].path)} "
+                         "(in the canonical layout): verifyproblem warns about identical cases")
+        else:
+            first[test.data] = test
+
+
 def package_files(version, info, sample_case, secret, invalid, judges):
     """{path within the package: bytes} of one version."""
     text = statement.statement(info)
@@ -149,6 +160,7 @@ def main(argv):
         check_target(outdir)
         secret = canonical_tests([test for test in tests if test.answer is not None])
         invalid = [test for test in tests if test.answer is None]
+        note_same_inputs(secret, notes)
         judges = submissions.submission_files(options.get("submissions", shipped.submissions_path()), notes)
         example_path = shipped.example_path()
         try:
