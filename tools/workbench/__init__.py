@@ -18,4 +18,5 @@ Shared:
   task_graph   a task as marks and edges, its removals and its file layout
   names        file names as they can be printed and stored
   errors       the ways a run stops early
+  progress     how far a long run has come, on standard error
 """

@@ -7,7 +7,6 @@ import shutil
 import signal
 import sys
 import tempfile
-import time
 from concurrent.futures import ThreadPoolExecutor, as_completed
 
 from .. import explain
@@ -16,6 +15,7 @@ from .answer_step import first_step
 from .features import Facts, features_of
 from .inputs import find_answer_file, meant_invalid
 from ..names import json_name, shown
+from ..progress import Count, end_line
 from ..runner import Runner, find_gnu_time, read_head
 from .scratch import SCRATCH_INPUT, WorkDirectories, place_input
 from .task_header import read_header
@@ -124,26 +124,6 @@ def checked_row(path, programs, runner, directories):
         return unchecked_row(row, None, f"check-tests fault: {type(error).__name__}: {error}")
 
 
-class Progress:
-    """A count out of the total on standard error: one line rewritten in place
-    on a terminal, otherwise a line now and then and the last one."""
-
-    def __init__(self, total, what="checked"):
-        self.total, self.done, self.shown_at, self.what = total, 0, 0.0, what
-        self.terminal = sys.stderr.isatty()
-
-    def step(self):
-        self.done += 1
-        now = time.monotonic()
-        last = self.done == self.total
-        if self.terminal:
-            sys.stderr.write(f"\r{PROG}: {self.done}/{self.total} {self.what}" + ("\n" if last else ""))
-        elif last or now - self.shown_at >= 5:
-            sys.stderr.write(f"{PROG}: {self.done}/{self.total} {self.what}\n")
-            self.shown_at = now
-        sys.stderr.flush()
-
-
 def stop_on_signal(number, frame):
     raise Interrupted()
 
@@ -153,7 +133,7 @@ def check_all(inputs, programs, options):
     after every program has been stopped and the scratch directory removed."""
     runner = Runner(options["timeout"], options["timeout_text"], find_gnu_time())
     rows = [None] * len(inputs)
-    progress = Progress(len(inputs))
+    progress = Count(PROG, len(inputs), "checked")
     scratch = tempfile.mkdtemp(prefix="check-tests.")
     directories = WorkDirectories(scratch)
     pool = ThreadPoolExecutor(max_workers=options["jobs"])
@@ -170,7 +150,8 @@ def check_all(inputs, programs, options):
         signal.signal(signal.SIGTERM, signal.SIG_IGN)
         signal.signal(signal.SIGINT, signal.SIG_IGN)
         runner.stop_all()
-        sys.stderr.write(f"\n{PROG}: interrupted after {progress.done} of {len(inputs)} inputs\n")
+        end_line()
+        sys.stderr.write(f"{PROG}: interrupted after {progress.done} of {len(inputs)} inputs\n")
         raise
     finally:
         pool.shutdown(wait=True, cancel_futures=True)

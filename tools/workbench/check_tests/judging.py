@@ -11,11 +11,12 @@ from concurrent.futures import ThreadPoolExecutor, as_completed
 
 from .. import candidates
 from ..candidates import EXPECTATIONS, VERDICTS, limit_text
-from .checking import PROG, Progress, stop_on_signal
+from .checking import PROG, stop_on_signal
 from .. import expected_results
 from ..errors import Interrupted, Usage
 from ..isolation import Isolation, stderr_warning
 from ..names import json_name, natural_key, shown
+from ..progress import Count, end_line
 from .table import plural
 
 NOT_RUN = "NOT RUN"     # a cell that check-tests itself could not run
@@ -130,7 +131,7 @@ def run_all(inputs, rows, prepared, options, workspace):
     tasks = [(r, c) for r in range(len(valid)) for c in runnable]
     if not tasks:
         return valid, cells
-    progress = Progress(len(tasks), "candidate runs done")
+    progress = Count(PROG, len(tasks), "candidate runs done")
     pool = ThreadPoolExecutor(max_workers=options["jobs"])
     try:
         signal.signal(signal.SIGTERM, stop_on_signal)
@@ -146,7 +147,8 @@ def run_all(inputs, rows, prepared, options, workspace):
         signal.signal(signal.SIGTERM, signal.SIG_IGN)
         signal.signal(signal.SIGINT, signal.SIG_IGN)
         candidates.stop_all()
-        sys.stderr.write(f"\n{PROG}: interrupted after {progress.done} of {len(tasks)} candidate runs\n")
+        end_line()
+        sys.stderr.write(f"{PROG}: interrupted after {progress.done} of {len(tasks)} candidate runs\n")
         raise
     finally:
         pool.shutdown(wait=True, cancel_futures=True)

@@ -10,6 +10,7 @@ from ..errors import Failure, Usage
 from .folder import INVALID, Staging, check_target
 from .making import generator_kinds, make
 from .plan import check_kinds, read_plan
+from ..progress import Count, end_line
 from .programs import find_programs, is_installed
 
 HELP = """
@@ -109,6 +110,7 @@ def make_all(plan_path, tests, programs, jobs, staging):
     reported, and the run stops with the worst of them. The number of valid
     tests."""
     valid, refusals, failures = 0, [], []
+    progress = Count(PROG, len(tests), "tests done")
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         futures = [pool.submit(make, plan_path, test, programs, staging) for test in tests]
         try:
@@ -119,7 +121,9 @@ def make_all(plan_path, tests, programs, jobs, staging):
                     refusals.append(str(reason))
                 except Failure as reason:
                     failures.append(str(reason))
+                progress.step()
         except KeyboardInterrupt:
+            end_line()
             pool.shutdown(wait=True, cancel_futures=True)
             raise
     if refusals:

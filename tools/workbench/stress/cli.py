@@ -21,6 +21,7 @@ from ..errors import Interrupted, Usage
 from ..isolation import Isolation, stderr_warning
 from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits, memory_limit, time_limit
 from ..names import shown
+from ..progress import Count, Progress, end_line
 from ..runner import Captures, Runner
 from .shrink import shrink
 from . import failure_page
@@ -215,6 +216,7 @@ def compare_solvers(solvers, data):
 
 
 def stress_solvers(options, solvers):
+    progress = Count(PROG, options["runs"], "runs agree")
     for run in range(options["runs"]):
         seed, n, m, shape = case_of(options, run)
         data = solvers.generate(seed, n, m, shape)
@@ -222,11 +224,11 @@ def stress_solvers(options, solvers):
         if problem:
             keep = f"stress-failure-{seed}"
             write_kept(keep, "tambril.dat", data)
-            sys.stderr.write(f"\n{PROG}: seed {seed} (N={n}, M={m}, {shape}): {problem}\n"
+            end_line()
+            sys.stderr.write(f"{PROG}: seed {seed} (N={n}, M={m}, {shape}): {problem}\n"
                              f"{PROG}: input kept in {keep}/tambril.dat\n")
             return 1
-        sys.stderr.write(f"\r{PROG}: {run + 1}/{options['runs']} runs agree")
-    sys.stderr.write("\n")
+        progress.step()
     return 0
 
 
@@ -278,20 +280,22 @@ class Judge:
 
 def stress_candidate(options, solvers, candidate, work, isolation):
     judge = Judge(solvers, candidate, options["limits"], isolation, work)
+    progress = Count(PROG, options["runs"], "runs OK")
     for run in range(options["runs"]):
         seed, n, m, shape = case_of(options, run)
         data = solvers.generate(seed, n, m, shape)
         expected, outcome = judge.judge(data)
         if expected is None:
-            sys.stderr.write(f"\n{PROG}: seed {seed} (N={n}, M={m}, {shape}): solution does not answer"
+            end_line()
+            sys.stderr.write(f"{PROG}: seed {seed} (N={n}, M={m}, {shape}): solution does not answer"
                              " the generated input\n")
             return 1
         if outcome.verdict != "OK":
-            sys.stderr.write(f"\n{PROG}: seed {seed} (N={n}, M={m}, {shape}): {candidate.label}: "
+            end_line()
+            sys.stderr.write(f"{PROG}: seed {seed} (N={n}, M={m}, {shape}): {candidate.label}: "
                              f"{verdict_text(outcome)}\n")
             return shrink_failure(seed, data, outcome, judge, solvers, candidate)
-        sys.stderr.write(f"\r{PROG}: {run + 1}/{options['runs']} runs OK")
-    sys.stderr.write("\n")
+        progress.step()
     return 0
 
 
@@ -306,16 +310,18 @@ def shrink_failure(seed, data, outcome, judge, solvers, candidate):
     original = parse(data)
     runs_before, solutions_before, started = judge.candidate_runs, judge.solution_runs, time.monotonic()
 
+    display = Progress(PROG)
+
     def progress(task):
-        sys.stderr.write(f"\r{PROG}: shrinking: {task.summary()} after {judge.candidate_runs - runs_before}"
-                         " candidate runs   ")
+        display.show(f"shrinking: {task.summary()} after {judge.candidate_runs - runs_before} candidate runs")
 
     sys.stderr.write(f"{PROG}: shrinking {original.summary()}: keeping what still gives {outcome.verdict}\n")
     shrunk = shrink(original, judge.fails_as(outcome.verdict, progress))
     shrunk_data = shrunk.to_bytes()
     write_kept(keep, "shrunk.dat", shrunk_data)
     expected, final = judge.judge(shrunk_data)
-    sys.stderr.write(f"\n{PROG}: shrunk to {shrunk.summary()} in {judge.candidate_runs - runs_before} candidate"
+    display.end()
+    sys.stderr.write(f"{PROG}: shrunk to {shrunk.summary()} in {judge.candidate_runs - runs_before} candidate"
                      f" runs ({judge.solution_runs - solutions_before} of solution), {time.monotonic() - started:.1f} s\n"
                      f"{PROG}: inputs kept in {keep}/original.dat and {keep}/shrunk.dat\n")
     shrunk_path = f"{keep}/shrunk.dat"
@@ -389,10 +395,12 @@ def main(argv):
             finally:
                 isolation.close()
         except RuntimeError as problem:
-            sys.stderr.write(f"\n{PROG}: {problem}\n")
+            end_line()
+            sys.stderr.write(f"{PROG}: {problem}\n")
             return 1
         except OSError as error:       # the failing input cannot be kept in the current folder
-            sys.stderr.write(f"\n{PROG}: cannot write {shown(error.filename or '.')}: {error.strerror}\n")
+            end_line()
+            sys.stderr.write(f"{PROG}: cannot write {shown(error.filename or '.')}: {error.strerror}\n")
             return 1
         finally:
             solvers.close()
