@@ -23,7 +23,8 @@ class Progress:
     """A status line under the tool's name: show() replaces it."""
 
     def __init__(self, prog, stream=None, clock=time.monotonic):
-        self.prog, self.stream, self.clock = prog, stream or sys.stderr, clock
+        self.prog, self.clock = prog, clock
+        self.stream = sys.stderr if stream is None else stream
         self.terminal = self.stream.isatty()
         self.shown_at = clock()   # plain lines: the first one after EVERY seconds, not at once
         self.width = 0            # the terminal line's length while it is open, else 0
