@@ -42,8 +42,11 @@ alone() {  # alone JOBS: every test of the plan by the programs alone
   rm -rf "$work/alone" && mkdir "$work/alone"
   xargs -P "$1" -L 1 bash "$work/one.sh" "$build" "$work" < "$work/tests"
 }
-make_set() {  # make_set JOBS
-  "$here/../tools/make-set" --build "$build" --jobs "$1" "$plan" "$work/set" > /dev/null
+make_set() {  # make_set JOBS; its progress kept out of the figures, its errors shown
+  "$here/../tools/make-set" --build "$build" --jobs "$1" "$plan" "$work/set" > /dev/null 2> "$work/make-set.err" || {
+    cat "$work/make-set.err" >&2
+    bench_fail "make-set failed on the shipped plan"
+  }
 }
 names=("make-set --jobs 2" "make-set --jobs 1" "programs, one at a time" "programs, two at a time")
 commands=("make_set 2" "make_set 1" "alone 1" "alone 2")
