@@ -16,10 +16,16 @@
 #                                     standard input), the folder removed
 #   candidates, placed                the candidates one after the other in
 #                                     folders that hold the inputs already
+#   check-tests --jobs 1 --submissions, bare
+#                                     the candidates without the sandbox and
+#                                     without a control group
+#                                     (--no-sandbox, TAMBRIL_NO_CGROUP=1)
 # for J = 1 and 2. Judging is the difference of the two check-tests runs;
 # its ratio to the candidates placed, one after the other (their own time
 # and nothing else), is the figure that counts (target at most 1.3 with
-# --jobs 1, like for like; copy and run adds what any harness must do). The
+# --jobs 1, like for like; copy and run adds what any harness must do); the
+# ratio of judging to bare judging is what the sandbox and the measuring by
+# a control group cost (target at most 1.15). The
 # commands run in turn, round after round ($ROUNDS rounds, default 3), so a
 # change in the machine's load touches all alike; prints each command's
 # median wall time and the medians of the rounds' ratios. Builds nothing:
@@ -87,10 +93,13 @@ check_tests() {  # check_tests JOBS [OPTION...]
     exit 1
   }
 }
+bare_check_tests() { TAMBRIL_NO_CGROUP=1 check_tests "$@" --no-sandbox; }
 names=("check-tests --jobs 1" "check-tests --jobs 1 --submissions" "check-tests --jobs 2"
-       "check-tests --jobs 2 --submissions" "candidates, copy and run" "candidates, placed")
+       "check-tests --jobs 2 --submissions" "candidates, copy and run" "candidates, placed"
+       "check-tests --jobs 1 --submissions, bare")
 commands=("check_tests 1" "check_tests 1 --submissions $work/submissions" "check_tests 2"
-          "check_tests 2 --submissions $work/submissions" copy_and_run placed_run)
+          "check_tests 2 --submissions $work/submissions" copy_and_run placed_run
+          "bare_check_tests 1 --submissions $work/submissions")
 check_tests 2 --submissions "$work/submissions"   # one untimed round warms the caches and checks the set
 grep -q '^expectations: all 4 met$' "$work/report" || bench_fail "the candidates are not all accepted"
 copy_and_run
@@ -101,10 +110,10 @@ awk -v rounds="$rounds" -v n="${#inputs[@]}" -v names="$(IFS='|'; echo "${names[
   END {
     split(names, name, "|")
     printf "judging 4 candidates on %d inputs of the largest size (N = 2000, M = 200000); medians of %d rounds\n", n, rounds
-    for (c = 1; c <= 6; c++) {
+    for (c = 1; c <= 7; c++) {
       for (r = 1; r <= rounds; r++) column[r] = time[c, r]
-      printf "  %-36s %8.0f ms", name[c], median(column, rounds)
-      if (c >= 5) printf "  %6.1f ms a run", median(column, rounds) / (4 * n)
+      printf "  %-40s %8.0f ms", name[c], median(column, rounds)
+      if (c == 5 || c == 6) printf "  %6.1f ms a run", median(column, rounds) / (4 * n)
       printf "\n"
     }
     for (j = 1; j <= 2; j++) {
@@ -115,4 +124,8 @@ awk -v rounds="$rounds" -v n="${#inputs[@]}" -v names="$(IFS='|'; echo "${names[
       for (r = 1; r <= rounds; r++) ratio[r] = (time[2 * j, r] - time[2 * j - 1, r]) / time[6, r]
       printf "  judging --jobs %d / placed %19.2f%s\n", j, median(ratio, rounds), j == 1 ? "   (target <= 1.3)" : ""
     }
+    for (r = 1; r <= rounds; r++) judging[r] = time[7, r] - time[1, r]
+    printf "  bare judging with --jobs 1 %13.0f ms  %6.1f ms a run\n", median(judging, rounds), median(judging, rounds) / (4 * n)
+    for (r = 1; r <= rounds; r++) ratio[r] = (time[2, r] - time[1, r]) / (time[7, r] - time[1, r])
+    printf "  judging --jobs 1 / bare judging %14.2f   (target <= 1.15)\n", median(ratio, rounds)
   }' "$work/times"

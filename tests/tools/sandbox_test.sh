@@ -8,7 +8,9 @@
 # limits: a candidate that takes memory without end (MEMORY LIMIT), fills its
 # scratch folder (RUN-TIME ERROR: the file size limit), prints without end,
 # sleeps, or forks without end (TIME LIMIT), each leaving nothing running;
-# and stress with the same limits. Exits 77 (skipped) when bwrap is installed
+# without a control group, the address-space limit, said in the report; a
+# killed check-tests, whose sandboxed candidate ends with it; and stress with
+# the same limits. Exits 77 (skipped) when bwrap is installed
 # but cannot make a sandbox on this machine.
 #   sandbox_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -68,6 +70,25 @@ if ! bwrap --ro-bind / / --unshare-pid --unshare-net --die-with-parent true 2> "
   echo "sandbox test skipped: bwrap cannot make a sandbox here: $(cat "$work/bwrap")"
   exit 77
 fi
+
+# ---------------------------------------------------------------- where bwrap cannot start
+# A bwrap that refuses, as where user namespaces are off: said once, and the
+# runs go on without the sandbox, as the report says.
+mkdir "$work/refusing"
+printf '#!/bin/sh\necho "bwrap: No permissions to create new namespace" >&2\nexit 1\n' > "$work/refusing/bwrap"
+chmod +x "$work/refusing/bwrap"
+candidate answer.sh <<'EOF'
+#!/bin/sh
+echo 3
+EOF
+printf '3\n1 0 0\n1\n2 3\n' > "$work/set/2.dat"                        # a second run, answer 1
+PATH="$work/refusing:$PATH" expect answer.sh "OK||none"
+[ "$(grep -c 'no sandbox' "$work/err")" -eq 1 ] &&
+  grep -qx "check-tests: no sandbox for the candidates: bwrap cannot make a sandbox here (bwrap: No permissions to create new namespace); they run with your rights" "$work/err" ||
+  fail "the missing sandbox is not said once: $(cat "$work/err")"
+grep -q '^  limits a run: .*; runs without a sandbox (bwrap cannot make a sandbox here (.*)), ' "$work/out" ||
+  fail "the report does not say that the runs had no sandbox: $(cat "$work/out")"
+rm "$work/set/2.dat"
 
 # ---------------------------------------------------------------- the file system
 candidate beside.sh <<EOF
@@ -170,6 +191,21 @@ while :; do sleep 60 $tag & done
 EOF
 expect forks.sh "TIME LIMIT|*|bubblewrap"
 nothing_left "the candidate that forks without end"
+
+# Without a control group, the memory limit is an address-space limit, and the report says so.
+TAMBRIL_NO_CGROUP=1 expect memory.py "@(MEMORY LIMIT|RUN-TIME ERROR)|*|bubblewrap" --memory-limit 64
+grep -q '^  the memory limit is an address-space limit: a failed allocation may show as a RUN-TIME ERROR$' "$work/out" ||
+  fail "without a control group, the report does not say that the memory limit is an address-space limit"
+
+# check-tests killed while a candidate sleeps: the sandbox ends with it.
+"$check" --build "$build" --time-limit 20 --candidate "$work/sleep.sh" "$work/set" > /dev/null 2>&1 &
+killed=$!
+for _ in $(seq 300); do [ -n "$(tagged)" ] && break; sleep 0.1; done
+[ -n "$(tagged)" ] || { kill -KILL $killed; fail "the sleeping candidate did not start"; }
+kill -KILL $killed
+wait $killed 2> /dev/null || true
+nothing_left "the candidate of a check-tests that was killed"
+rm -rf "${TMPDIR:?}"/check-tests*      # what the killed run could not remove
 
 # stress judges the same way: the memory hog is a MEMORY LIMIT there too.
 if [ "$(cat "$work/measured")" != rusage ]; then

@@ -283,10 +283,41 @@ def v1_layout(groups, found):
     return checked(Layout("cgroup v1", parents))
 
 
+PARENT_PREFIX = "tambril-workbench-"
+
+
 def make_parent(folder):
-    parent = os.path.join(folder, f"tambril-workbench-{os.getpid()}")
+    remove_stale(folder)
+    parent = os.path.join(folder, f"{PARENT_PREFIX}{os.getpid()}")
     os.mkdir(parent)
     return parent
+
+
+def remove_stale(folder):
+    """Removes the groups that a tool killed before its end left behind
+    (its runs' processes ended with it: the sandbox dies with its parent)."""
+    try:
+        names = [name for name in os.listdir(folder) if name.startswith(PARENT_PREFIX)]
+    except OSError:
+        return
+    for name in names:
+        pid = name[len(PARENT_PREFIX):]
+        if not pid.isdigit() or os.path.exists(f"/proc/{pid}"):
+            continue
+        parent = os.path.join(folder, name)
+        try:
+            runs = [entry.path for entry in os.scandir(parent) if entry.is_dir()]
+        except OSError:
+            continue
+        for run in runs:
+            try:
+                os.rmdir(run)
+            except OSError:
+                pass
+        try:
+            os.rmdir(parent)
+        except OSError:
+            pass
 
 
 def checked(layout):
