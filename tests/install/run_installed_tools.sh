@@ -51,7 +51,7 @@ grep -qx 'make-set: made 3 tests in made: 2 valid with answers, 1 invalid in mad
   || fail "tambril-make-set made: $(cd made && find . | LC_ALL=C sort)"
 [ "$(od -An -c made/pair.ans | tr -s ' ')" = " 1 \r \n" ] || fail "pair.ans is $(od -An -c made/pair.ans)"
 "$bin/tambril-check-tests" made > report 2> err || fail "tambril-check-tests on the made set exited $?: $(cat err)"
-tail -n 1 report | grep -q '^2 inputs: 2 valid, 0 invalid; expected answers 2 match, 0 wrong, 0 absent; .* -- all in order$' \
+tail -n 1 report | grep -q '^3 inputs: 2 valid, 1 invalid; expected answers 2 match, 0 wrong, 0 absent; meant invalid 1 refused, 0 not; .* -- all in order$' \
   || fail "tambril-check-tests on the made set reported: $(tail -n 1 report)"
 # The made set packed by the installed tambril-package, with the installed
 # validator, example and submissions.
