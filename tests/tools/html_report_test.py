@@ -333,7 +333,9 @@ TOOL_SET = {
 
 
 # Candidates judged on it, with a verdict of each kind, and one that fails its
-# folder's expectation: stdio.py never ends in a run-time error.
+# folder's expectation: stdio.py never ends in a run-time error. A memory hog
+# (made in check_tool_page) is MEMORY LIMIT where a control group limits the
+# memory, as it does where CI runs; elsewhere it shows as a RUN-TIME ERROR.
 SUBMISSIONS = {"accepted": ["simulate.cpp"], "wrong_answer": ["no_initial.py", "junk.sh"],
                "time_limit_exceeded": ["forker.sh"], "run_time_error": ["crash.sh", "../accepted/stdio.py"]}
 
@@ -353,10 +355,13 @@ def check_tool_page(scratch):
     with open(os.path.join(scratch, "silent.sh"), "w") as file:
         file.write("#!/bin/sh\n")
     os.chmod(os.path.join(scratch, "silent.sh"), 0o755)
+    os.makedirs(os.path.join(scratch, "submissions", "memory_limit_exceeded"))
+    with open(os.path.join(scratch, "submissions", "memory_limit_exceeded", "hog.py"), "w") as file:
+        file.write("#!/usr/bin/env python3\nchunks = []\nwhile True:\n    chunks.append(bytearray(1 << 20))\n")
     json_path, html_path = os.path.join(scratch, "set.json"), os.path.join(scratch, "set.html")
     # The set named from the scratch folder: the same names on every run, so the same page.
     run = subprocess.run([sys.executable, os.path.join(source, "tools", "check-tests"), "--build", build,
-                          "--json", json_path, "--html", html_path, "--jobs", "2", "--timeout", "3",
+                          "--json", json_path, "--html", html_path, "--jobs", "2", "--time-limit", "1", "--memory-limit", "48",
                           "--submissions", "submissions", "--candidate", "silent.sh", "set"], cwd=scratch,
                          capture_output=True, text=True, timeout=300, env=dict(os.environ, TMPDIR=scratch))
     if not check(run.returncode == 1 and os.path.isfile(html_path),
@@ -382,8 +387,12 @@ def check_tool_page(scratch):
     check([name for name, loop in loops.items() if loop.get("wraps")] == ["wraps.dat"], f"loops {loops}")
     check(doc["coverage"]["gaps"], "a set this small leaves no gap")
     verdicts = {verdict for candidate in doc["candidates"] for verdict in (r["verdict"] for r in candidate["runs"])}
-    check(verdicts == set(candidate_page.VERDICT_COLOURS), f"the candidates' verdicts are only {sorted(verdicts)}")
-    check([c["label"] for c in doc["candidates"] if c["failure"]] == ["run_time_error/stdio.py"],
+    every, failing = set(candidate_page.VERDICT_COLOURS), ["run_time_error/stdio.py"]
+    if doc["summary"]["isolation"]["memory_limit_by"] == "address space":
+        every.discard("MEMORY LIMIT")
+        failing.append("memory_limit_exceeded/hog.py")
+    check(verdicts == every, f"the candidates' verdicts are only {sorted(verdicts)}")
+    check([c["label"] for c in doc["candidates"] if c["failure"]] == failing,
           f"failed expectations: {[c['failure'] for c in doc['candidates']]}")
 
     png = os.path.join(scratch, "set.png")
