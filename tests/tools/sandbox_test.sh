@@ -6,8 +6,9 @@
 # leaves its session with setsid and leaves a mark a second later (run
 # without a control group, whose end of the run would also end it). Then the
 # limits: a candidate that takes memory without end (MEMORY LIMIT), fills its
-# scratch folder (RUN-TIME ERROR: the file size limit), prints without end,
-# sleeps, or forks without end (TIME LIMIT), each leaving nothing running;
+# scratch folder (RUN-TIME ERROR: the file size limit), prints without end or
+# sleeps (TIME LIMIT), or forks without end (TIME LIMIT, or a RUN-TIME ERROR
+# when it gives up), each leaving nothing running; a program in /tmp itself;
 # without a control group, the address-space limit, said in the report; a
 # killed check-tests, whose sandboxed candidate ends with it; and stress with
 # the same limits. Exits 77 (skipped) when bwrap is installed
@@ -102,6 +103,15 @@ rm "$work/set/beside.txt"
 expect beside.sh "OK||bubblewrap"
 [ ! -e "$work/set/beside.txt" ] || fail "the sandboxed candidate wrote beside the set"
 
+# A program that lies in /tmp itself, which the private /tmp would hide: still run.
+direct=/tmp/sandbox-test-$$.sh
+printf '#!/bin/sh\necho 3\n' > "$direct"
+chmod +x "$direct"
+status=0
+"$check" --build "$build" --candidate "$direct" --json "$work/out.json" "$work/set" > "$work/out" 2> "$work/err" || status=$?
+rm -f "$direct"
+[ $status -eq 0 ] && grep -Eq "^  $work/set/1\.dat +OK " "$work/out" || fail "a program in /tmp itself: $(cat "$work/out" "$work/err")"
+
 # ---------------------------------------------------------------- the network
 python3 - "$work/port" "$work/connected" <<'EOF' &
 import socket, sys
@@ -189,7 +199,9 @@ candidate forks.sh <<EOF
 #!/bin/sh
 while :; do sleep 60 $tag & done
 EOF
-expect forks.sh "TIME LIMIT|*|bubblewrap"
+# Its control group refuses the fork past 128 processes: the shell gives up
+# (a RUN-TIME ERROR) or goes on trying until the time limit.
+expect forks.sh "@(TIME LIMIT|RUN-TIME ERROR)|*|bubblewrap"
 nothing_left "the candidate that forks without end"
 
 # Without a control group, the memory limit is an address-space limit, and the report says so.

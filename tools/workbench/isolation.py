@@ -77,15 +77,18 @@ class Isolation:
 
 
 def hidden_under_tmp(argv):
-    """The folders of the program files in argv that lie under /tmp, which the
-    sandbox's private /tmp would hide: they are bound in read-only."""
-    folders = []
+    """What the sandbox's private /tmp would hide of the program files in argv
+    that lie under /tmp, to be bound in read-only: the folder of each (a
+    script may use a file beside it), or the file alone when it lies in /tmp
+    itself."""
+    shown = []
     for argument in argv:
         if os.path.isabs(argument) and argument.startswith(TEMPORARY_ROOT + "/") and os.path.exists(argument):
             folder = os.path.dirname(argument)
-            if folder != TEMPORARY_ROOT and folder not in folders:
-                folders.append(folder)
-    return folders
+            path = argument if folder == TEMPORARY_ROOT else folder
+            if path not in shown:
+                shown.append(path)
+    return shown
 
 
 def sandbox_command(bwrap, folder, argv):
