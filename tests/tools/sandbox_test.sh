@@ -11,8 +11,8 @@
 # when it gives up), each leaving nothing running; a program in /tmp itself;
 # without a control group, the address-space limit, said in the report; a
 # killed check-tests, whose sandboxed candidate ends with it; and stress with
-# the same limits. Exits 77 (skipped) when bwrap is installed
-# but cannot make a sandbox on this machine.
+# the same limits; and a bwrap that cannot start, said once. Exits 77
+# (skipped) when bwrap is installed but cannot make a sandbox on this machine.
 #   sandbox_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 shopt -s extglob
