@@ -16,6 +16,7 @@ Shared:
   explain      the explainer's document of an input
   drawing      the explainer's drawing of an input, for a page
   task_graph   a task as marks and edges, its removals and its file layout
+  outdir       an output folder refused, or made aside and put in place whole
   names        file names as they can be printed and stored
   errors       the ways a run stops early
   progress     how far a long run has come, on standard error

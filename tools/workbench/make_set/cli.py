@@ -7,7 +7,8 @@ import re
 import sys
 
 from ..errors import Failure, Usage
-from .folder import INVALID, Staging, check_target
+from ..outdir import check_target
+from .folder import INVALID, MARK, Staging
 from .making import generator_kinds, make
 from .plan import check_kinds, read_plan
 from ..progress import Count, end_line
@@ -144,7 +145,7 @@ def main(argv):
     try:
         options, plan_path, outdir = parse_arguments(argv)
         tests = read_plan_file(plan_path)
-        check_target(outdir)
+        check_target(outdir, MARK, "make-set")
         programs = find_programs(options["build"])
         check_kinds(plan_path, tests, generator_kinds(programs["tambril-gen"]))
         staging = Staging(outdir)

@@ -9,43 +9,14 @@ import os
 import shutil
 import tempfile
 
-from ..errors import Failure, Usage
+from ..errors import Failure
+from ..outdir import folder_mode, put_in_place
 
 MARK = ".made-by-make-set"
 # The same bytes from a checkout (tools/make-set) and installed (tambril-make-set).
 MARK_TEXT = b"A test set made by make-set from a plan; making it again replaces this folder whole.\n"
 ORDER_HEADING = b"Its inputs in the plan's order:\n"
 INVALID = "invalid"
-
-
-def check_target(outdir):
-    """Refuses an OUTDIR that make-set must not replace, before any work."""
-    here, target = os.path.realpath("."), os.path.realpath(outdir)
-    if os.path.dirname(target) == target or os.path.commonpath([here, target]) == target:
-        raise Usage(f"{outdir} holds the current folder: name a folder of its own")
-    if os.path.islink(outdir):
-        raise Usage(f"{outdir} is a symbolic link: name the folder itself")
-    if os.path.exists(outdir):
-        if not os.path.isdir(outdir):
-            raise Usage(f"{outdir} exists and is not a folder")
-        try:
-            entries = os.listdir(outdir)
-        except OSError as error:
-            raise Usage(f"cannot read folder {outdir}: {error.strerror}")
-        if entries and MARK not in entries:
-            raise Usage(f"{outdir} holds files that make-set did not make: name a new or empty folder")
-    parent = os.path.dirname(os.path.abspath(outdir))
-    if not os.path.isdir(parent):
-        raise Usage(f"no such folder {parent}")
-    if not os.access(parent, os.W_OK | os.X_OK):
-        raise Usage(f"cannot write into {parent}")
-
-
-def folder_mode():
-    """The mode a new folder gets from the umask (mkdtemp's own is 0700)."""
-    umask = os.umask(0)
-    os.umask(umask)
-    return 0o777 & ~umask
 
 
 class Staging:
@@ -95,20 +66,3 @@ class Staging:
 def write(path, data):
     with open(path, "wb") as file:
         file.write(data)
-
-
-def put_in_place(staging, outdir):
-    """The new set takes OUTDIR's name; an earlier set there is removed."""
-    if not os.path.exists(outdir):
-        os.rename(staging, outdir)
-        return
-    parent, base = os.path.split(os.path.abspath(outdir))
-    old = tempfile.mkdtemp(prefix=f".{base}.old-", dir=parent)
-    os.rename(outdir, os.path.join(old, base))
-    try:
-        os.rename(staging, outdir)
-    except OSError:
-        os.rename(os.path.join(old, base), outdir)
-        raise
-    finally:
-        shutil.rmtree(old, ignore_errors=True)

@@ -10,7 +10,8 @@ from ..errors import Failure, Usage
 from ..names import shown
 from . import archive, data, made_set, metadata, sample, shipped, statement, submissions, validator
 from .canonical import NotATask, canonical
-from .outdir import check_target, write_packages
+from ..outdir import check_target
+from .outdir import MARK, write_packages
 from .problem_yaml import CURRENT, LEGACY, problem_yaml, time_limit_file
 
 PROG = "package"
@@ -157,7 +158,7 @@ def main(argv):
         options, set_path, outdir = parse_arguments(argv)
         info = metadata.make_metadata({key: options.get(key) for key in metadata.DEFAULTS})
         tests = made_set.read_made_set(set_path, notes)
-        check_target(outdir)
+        check_target(outdir, MARK, "tambril-package")
         secret = canonical_tests([test for test in tests if test.answer is not None])
         invalid = [test for test in tests if test.answer is None]
         note_same_inputs(secret, notes)
