@@ -92,7 +92,10 @@ for file in original.dat shrunk.dat; do
 done
 
 # A program that passes every run: status 0.
-printf '#!/bin/sh\nexec "%s"\n' "$build/solution/solution" > "$work/right.sh"   # writes tambril.sol
+# The program it starts lies beside it: the sandbox's private /tmp shows a
+# candidate only its own folder there, and the build may be under /tmp.
+cp "$build/solution/solution" "$work/solution"
+printf '#!/bin/sh\nexec "%s"\n' "$work/solution" > "$work/right.sh"   # writes tambril.sol
 chmod +x "$work/right.sh"
 candidate right "$work/right.sh" --runs 15 --seed 7
 [ $status -eq 0 ] || fail "a right program failed: $(cat "$work/right/err" "$work/right/out")"
