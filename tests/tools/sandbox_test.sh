@@ -4,7 +4,10 @@
 # it (--no-sandbox) and holding with it: a candidate that writes beside the
 # set, one that connects to a port this test listens on (127.0.0.1), one that
 # leaves its session with setsid and leaves a mark a second later (run
-# without a control group, whose end of the run would also end it). Then the
+# without a control group, whose end of the run would also end it), and, run
+# by root, one that looks for capabilities. One run leaves nothing for the
+# next in the same sandbox: no file in /tmp, no System V IPC object, no
+# process, not even after it was killed at a limit. Then the
 # limits: a candidate that takes memory without end (MEMORY LIMIT), fills its
 # scratch folder (RUN-TIME ERROR: the file size limit), prints without end or
 # sleeps (TIME LIMIT), or forks without end (TIME LIMIT, or a RUN-TIME ERROR
@@ -160,6 +163,68 @@ TAMBRIL_NO_CGROUP=1 expect setsid.sh "OK||bubblewrap"
 nothing_left "the sandboxed candidate that left its session"
 expect setsid.sh "OK||none" --no-sandbox
 nothing_left "a candidate in a control group that left its session"
+
+# ---------------------------------------------------------------- no capabilities
+# Run by root, bwrap would keep root's capabilities, with which a candidate
+# could mount the file system writable again.
+candidate capabilities.sh <<'EOF'
+#!/bin/sh
+if grep -q '^CapEff:[[:space:]]*0*$' /proc/self/status; then echo 3; else echo 0; fi
+EOF
+expect capabilities.sh "OK||bubblewrap"
+if [ "$(id -u)" -eq 0 ]; then
+  expect capabilities.sh "WRONG ANSWER|*|none" --no-sandbox
+fi
+
+# ---------------------------------------------------------------- one run leaves nothing for the next
+# One sandbox serves the runs of a judging thread one after the other: with
+# --jobs 1 both inputs go through the same one. The first run leaves a file
+# in /tmp, a System V shared memory segment and a process that left its
+# session, then sleeps past the wall limit (killed there) or, with EXIT=1,
+# answers and ends (without a control group, so that only the sandbox ends
+# what it left); the second answers right only when it finds none of them. A
+# run that leaves /tmp too deep to empty makes the sandbox unfit: the next
+# run gets a new one.
+printf '3\n1 0 0\n1\n2 3\n' > "$work/set/2.dat"                        # answer 1
+candidate leaves.sh <<EOF
+#!/bin/sh
+read -r n < tambril.dat
+found=
+[ -e /tmp/left ] && found="\$found file"
+[ "\$(tail -n +2 /proc/sysvipc/shm | wc -l)" -eq 0 ] || found="\$found segment"
+for f in /proc/[0-9]*/cmdline; do
+  case "\$(tr '\\0' ' ' < "\$f" 2> /dev/null)" in *" $tag "*) found="\$found process";; esac
+done
+if [ "\$n" = 5 ]; then
+  touch /tmp/left
+  [ "\${DEEP:-}" != 1 ] || mkdir -p /tmp/\$(printf 'd/%.0s' \$(seq 1500))
+  ipcmk -M 4096 > /dev/null
+  setsid sleep 60 $tag < /dev/null > /dev/null 2>&1 &
+  [ "\${EXIT:-}" != 1 ] || { echo 3; exit 0; }
+  exec sleep 60 $tag
+fi
+[ -z "\$found" ] && echo 1 || echo "left:\$found"
+EOF
+runs() {  # runs NAME ARGUMENT...: check-tests --jobs 1 on the set with one candidate; its runs as "VERDICT|DETAIL" lines
+  local name=$1
+  shift
+  "$check" --build "$build" --jobs 1 --time-limit 1 --candidate "$work/$name" --json "$work/out.json" "$@" "$work/set" \
+    > "$work/out" 2> "$work/err" || fail "check-tests on $name exited $?: $(cat "$work/err")"
+  python3 -c 'import json, sys
+for run in json.load(open(sys.argv[1]))["candidates"][0]["runs"]:
+    print(run["verdict"] + "|" + run["detail"])' "$work/out.json"
+}
+wanted=$'TIME LIMIT|still running after 4 s of wall time\nOK|'
+got=$(runs leaves.sh)
+[ "$got" = "$wanted" ] || fail "the second run found what the first left: $got"
+nothing_left "the candidate that leaves things for the next run"
+got=$(EXIT=1 TAMBRIL_NO_CGROUP=1 runs leaves.sh)
+[ "$got" = $'OK|\nOK|' ] || fail "after a run that ended and left things, without a control group, the next: $got"
+nothing_left "the candidate that leaves things and ends"
+got=$(DEEP=1 runs leaves.sh)
+[ "$got" = "$wanted" ] || fail "after a /tmp too deep to empty, the second run: $got"
+nothing_left "the candidate that leaves a deep /tmp"
+rm "$work/set/2.dat"
 
 # ---------------------------------------------------------------- the limits
 candidate memory.py <<'EOF'

@@ -7,8 +7,9 @@ with the same bytes on its standard input, in a session of its own, in the
 sandbox and a control group of its own where the tool has them
 (isolation.py), under a CPU time limit, a wall limit well above it and a
 memory limit (limits.py). At a limit, and always once it has ended, its
-session, its group and its sandbox are killed, so a candidate that forks or
-hangs leaves nothing running. Each outcome carries the verdict, the wall and
+session and its group are killed, and in the sandbox every process of the
+sandbox but its process 1, so a candidate that forks or hangs leaves nothing
+running. Each outcome carries the verdict, the wall and
 CPU time, the peak memory and the isolation the run had. Its answer is the
 tambril.sol it wrote (any letter case), or else its standard output.
 Neither is trusted: both are read with a cap, never followed as a link or
@@ -31,6 +32,7 @@ from dataclasses import dataclass
 
 from .errors import Interrupted, Usage
 from .names import shown
+from .sandboxed import SandboxFailure
 
 EXPECTATIONS = ("accepted", "wrong_answer", "time_limit_exceeded", "run_time_error", "memory_limit_exceeded")
 VERDICTS = ("OK", "WRONG ANSWER", "NO ANSWER", "RUN-TIME ERROR", "TIME LIMIT", "MEMORY LIMIT")
@@ -209,29 +211,35 @@ def run(candidate, input_bytes, expected, limits, scratch_root, isolation):
     (isolation.Isolation), and judges it against the expected answer."""
     if candidate.command is None:
         raise ValueError(f"{candidate.label} was not built")
-    folder = tempfile.mkdtemp(prefix="run.", dir=scratch_root)
+    box = isolation.sandboxes.for_run(scratch_root, candidate.command) if isolation.sandboxes else None
+    folder = tempfile.mkdtemp(prefix="run.", dir=box.folder if box else scratch_root)
     try:
         data = os.path.join(folder, INPUT_NAME)
         with open(data, "wb") as file:
             file.write(input_bytes)
         with open(data, "rb") as stdin:
-            ended = execute(candidate.command, folder, stdin, limits, isolation)
+            if box:
+                ended = execute_sandboxed(box, candidate.command, folder, stdin, limits, isolation, scratch_root)
+            else:
+                ended = execute(candidate.command, folder, stdin, limits, isolation)
         answer = answer_file(folder)
     finally:
         remove_folder(folder)
+        if box:
+            box.empty_folder(remove_folder)
     return judge(ended, ended.stdout if answer is None else answer, expected, limits, isolation)
 
 
 def execute(command, folder, stdin, limits, isolation):
-    """Starts command in folder, in a session of its own, sandboxed and in a
-    control group of its own where isolation has them, and waits for it to
-    end, to pass its CPU limit or its wall limit, reading its standard output
-    meanwhile (a full pipe would stop it). Whatever it left is killed after:
-    its session, its group, its sandbox."""
+    """Starts command in folder without a sandbox, in a session of its own
+    and in a control group of its own where isolation has them, and waits
+    for it to end, to pass its CPU limit or its wall limit, reading its
+    standard output meanwhile (a full pipe would stop it). Whatever it left
+    is killed after: its session, its group."""
     ended = Ended(isolation=isolation.sandbox)
     group = isolation.new_group(limits)
     time_report = folder + ".time"      # beside the scratch folder, out of the candidate's reach
-    argv = isolation.command(command, folder, limits, group, time_report)
+    argv = isolation.command(command, limits, group, time_report)
     start = time.monotonic()
     try:
         process = subprocess.Popen(argv, cwd=folder, stdin=stdin, stdout=subprocess.PIPE,
@@ -246,7 +254,7 @@ def execute(command, folder, stdin, limits, isolation):
         running.add(pid)
         if stopping:
             kill_group(pid)
-    output = Output(process.stdout)
+    output = Output(process.stdout.fileno())
     try:
         # The pidfd tells the end of the program itself: its output pipe can
         # stay open in a child it left behind.
@@ -266,18 +274,95 @@ def execute(command, folder, stdin, limits, isolation):
             running.discard(pid)
         output.read_rest()
         process.stdout.close()
-        measure(ended, group, usage, time_report)
-    if os.WIFSIGNALED(wait_status):
-        ended.signal = os.WTERMSIG(wait_status)
-    else:
-        ended.status = os.WEXITSTATUS(wait_status)
-        # bwrap ends with 128 + the signal that ended the candidate, as a shell does.
-        if isolation.bwrap and ended.status > 128 and ended.status - 128 in signal.valid_signals():
-            ended.status, ended.signal = None, ended.status - 128
+        reported = read_small(time_report)
+        if reported is not None:
+            os.unlink(time_report)
+        measure(ended, group, usage.ru_utime + usage.ru_stime, usage.ru_maxrss, reported)
+    take_status(ended, wait_status, False)
     ended.stdout = output.kept()
     if stopping:
         raise Interrupted()
     return ended
+
+
+def execute_sandboxed(box, command, folder, stdin, limits, isolation, scratch_root):
+    """As execute(), in the sandbox box: its process 1 starts the run, in a
+    control group of its own where isolation has them, and at its end kills
+    every process the run left."""
+    ended = Ended(isolation=isolation.sandbox)
+    group = isolation.new_group(limits)
+    # GNU time's report goes to a file with no name, out of the candidate's reach.
+    report = tempfile.TemporaryFile(dir=scratch_root) if group is None and isolation.gnu_time else None
+    argv = isolation.sandboxed_command(command, group, report is not None)
+    read_end, write_end = os.pipe()
+    joins = []
+    try:
+        joins = [os.open(path, os.O_WRONLY | os.O_CLOEXEC) for path in (group.join_files() if group else [])]
+        with running_lock:
+            running.add(box.pid)
+            if stopping:
+                kill_group(box.pid)
+        start = time.monotonic()
+        box.start(argv, folder, isolation.rlimits(limits, group), stdin.fileno(), write_end,
+                  None if report is None else report.fileno(), joins)
+    except BaseException:
+        os.close(read_end)
+        if group:
+            group.remove()
+        if report:
+            report.close()
+        with running_lock:
+            running.discard(box.pid)
+        raise
+    finally:
+        os.close(write_end)
+        for fd in joins:
+            os.close(fd)
+    output = Output(read_end)
+    killed = True
+    try:
+        watch(output, box.ended(), start, limits, group, ended)
+        ended.wall_seconds = time.monotonic() - start
+        killed = ended.cpu_exceeded or ended.wall_exceeded
+    finally:
+        try:
+            result = box.result(killed)
+        except SandboxFailure:
+            if stopping:
+                raise Interrupted()
+            raise
+        finally:
+            with running_lock:
+                running.discard(box.pid)
+            if group:
+                group.end_all()
+            output.read_rest()
+            os.close(read_end)
+            reported = None
+            if report is not None:
+                report.seek(0)
+                reported = report.read(4096)
+                report.close()
+        measure(ended, group, result["cpu_seconds"], result["maxrss_kib"], reported, result["own_maxrss_kib"])
+    if result["error"]:
+        ended.start_error = result["error"]
+    elif result["status"] is not None:
+        take_status(ended, result["status"], report is not None)
+    ended.stdout = output.kept()
+    if stopping:
+        raise Interrupted()
+    return ended
+
+
+def take_status(ended, wait_status, timed):
+    """The exit status or the signal of the run's first process; timed when
+    it is GNU time, which ends with 128 + the signal that ended the candidate."""
+    if os.WIFSIGNALED(wait_status):
+        ended.signal = os.WTERMSIG(wait_status)
+        return
+    ended.status = os.WEXITSTATUS(wait_status)
+    if timed and ended.status > 128 and ended.status - 128 in signal.valid_signals():
+        ended.status, ended.signal = None, ended.status - 128
 
 
 def watch(output, pidfd, start, limits, group, ended):
@@ -301,28 +386,28 @@ def watch(output, pidfd, start, limits, group, ended):
             return
 
 
-def measure(ended, group, usage, time_report):
+def measure(ended, group, cpu_seconds, maxrss_kib, reported, own_maxrss_kib=None):
     """CPU time and peak memory of the run: from its control group, which
     holds every process of the run; else from the kernel's accounting of the
     reaped children (CPU time of those reaped, the peak of the largest) or
-    GNU time's report of it."""
+    GNU time's report of it (reported, its bytes)."""
     if group is not None:
         ended.cpu_seconds = group.cpu_seconds()
         ended.peak_kib = group.peak_kib()
         ended.out_of_memory = group.out_of_memory()
         group.remove()
         return
-    ended.cpu_seconds = usage.ru_utime + usage.ru_stime
-    reported = read_small(time_report)
+    ended.cpu_seconds = cpu_seconds
+    if own_maxrss_kib is None:
+        own_maxrss_kib = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
     if reported is not None:
-        os.unlink(time_report)
         lines = reported.decode("latin-1").split()
         if lines and lines[-1].isdigit():
             ended.peak_kib = int(lines[-1])
-    elif usage.ru_maxrss > resource.getrusage(resource.RUSAGE_SELF).ru_maxrss:
-        # Above this process's own peak, the figure can only be the candidate's:
-        # a child started by vfork inherits the peak of this process's image.
-        ended.peak_kib = usage.ru_maxrss
+    elif maxrss_kib is not None and maxrss_kib > own_maxrss_kib:
+        # Above the starting process's own peak, the figure can only be the
+        # candidate's: a child inherits the peak of the image it was forked from.
+        ended.peak_kib = maxrss_kib
 
 
 def read_small(path):
@@ -337,8 +422,8 @@ class Output:
     """A candidate's standard output: the first OUTPUT_LIMIT + 1 bytes are
     kept, the rest read and dropped."""
 
-    def __init__(self, pipe):
-        self.fd, self.chunks, self.size = pipe.fileno(), [], 0
+    def __init__(self, fd):
+        self.fd, self.chunks, self.size = fd, [], 0
         os.set_blocking(self.fd, False)
 
     def take(self):

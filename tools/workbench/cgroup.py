@@ -91,6 +91,9 @@ def keyed(path, key):
     return None
 
 
+HOME_NAME = "sandboxes"
+
+
 class Layout:
     """The folders under which this tool makes its run groups: one parent
     group of its own (removed at the end) for each hierarchy used."""
@@ -100,6 +103,7 @@ class Layout:
     def __init__(self, version, parents):
         self.version = version          # "cgroup v2" or "cgroup v1"
         self.parents = parents          # {controller or "": the tool's parent group folder}
+        self.home = None                # {controller or "": the folder of the sandboxes' group}
 
     def new_group(self, memory_bytes, processes):
         """A fresh group for one run with its limits set; OSError when it cannot be made."""
@@ -118,7 +122,20 @@ class Layout:
                 remove_folder(folder)
             raise
 
+    def home_files(self):
+        """The cgroup.procs files of a group without limits beside the runs'
+        groups, made on the first call: where a sandbox's process 1 lives
+        (under cgroup v2 a group with children may hold no process)."""
+        if self.home is None:
+            folders = {key: os.path.join(parent, HOME_NAME) for key, parent in self.parents.items()}
+            for folder in folders.values():
+                os.makedirs(folder, exist_ok=True)
+            self.home = folders
+        return [os.path.join(folder, "cgroup.procs") for folder in self.home.values()]
+
     def close(self):
+        for folder in (self.home or {}).values():
+            remove_folder(folder)
         for parent in self.parents.values():
             remove_folder(parent)
 

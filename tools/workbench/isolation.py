@@ -3,17 +3,19 @@ tool run: the sandbox (bubblewrap, unless it cannot start or --no-sandbox),
 a control group a run (where this tool may make one) or else the kernel's
 accounting of reaped children and an address-space limit.
 
-command() wraps a candidate's argv: a small shell joins the run's control
-group and sets the per-process limits (CPU seconds as a backstop, the size
-of a file written, the address space where no group limits memory), then
-execs the sandbox, which execs the candidate."""
+Each run joins its control group and gets its per-process limits (CPU
+seconds as a backstop, the size of a file written, the address space where
+no group limits memory) before the candidate starts: in a sandbox its
+process 1 does it (sandboxed.py); without one, command() wraps the argv in a
+small shell that does it, then execs the candidate. Where no group measures
+the run, GNU time reports its peak memory."""
 
-import os
 import sys
 
 from . import cgroup, sandbox
-from .limits import FILE_SIZE_LIMIT, PROCESS_LIMIT, TMP_SIZE
+from .limits import FILE_SIZE_LIMIT, PROCESS_LIMIT
 from .runner import find_gnu_time
+from .sandboxed import Sandboxes
 
 # $@: the cgroup.procs files to join, --, RLIMIT_CPU seconds, RLIMIT_FSIZE in
 # 512-byte blocks, RLIMIT_AS in KiB or -, the command. Exit status 125 when
@@ -22,7 +24,7 @@ TRAMPOLINE = ('for f do shift; [ "$f" = -- ] && break; echo 0 > "$f" || exit 125
               'ulimit -t "$1" && ulimit -f "$2" || exit 125; [ "$3" = - ] || ulimit -v "$3" || exit 125; '
               'shift 3; exec "$@"')
 SHELL = "/bin/sh"
-TEMPORARY_ROOT = "/tmp"       # the sandbox's private /tmp hides what lies under it outside
+REPORT_FD = 3                 # where GNU time writes its report in a sandboxed run
 
 
 class Isolation:
@@ -33,6 +35,7 @@ class Isolation:
             warn(f"no sandbox for the candidates: {self.why_not}; they run with your rights")
         self.layout = cgroup.find()
         self.gnu_time = None if self.layout else find_gnu_time()
+        self.sandboxes = Sandboxes(self.bwrap, self.sandbox_home()) if self.bwrap else None
 
     @property
     def sandbox(self):
@@ -60,10 +63,8 @@ class Isolation:
         except OSError:
             return None
 
-    def command(self, argv, folder, limits, group, time_report):
-        """The argv that runs argv in folder under limits, in group (or None)."""
-        if self.bwrap:
-            argv = sandbox_command(self.bwrap, folder, argv)
+    def command(self, argv, limits, group, time_report):
+        """The argv that runs argv without a sandbox under limits, in group (or None)."""
         address_space = "-" if group else str(limits.memory_bytes >> 10)
         wrapped = [SHELL, "-c", TRAMPOLINE, "sh", *(group.join_files() if group else []), "--",
                    str(limits.cpu_rlimit), str(FILE_SIZE_LIMIT // 512), address_space, *argv]
@@ -71,31 +72,37 @@ class Isolation:
             wrapped = [self.gnu_time, "-o", time_report, "-f", "%M", "--", *wrapped]
         return wrapped
 
+    def sandboxed_command(self, argv, group, reported):
+        """The argv a sandbox runs for argv: under GNU time, which writes its
+        report to REPORT_FD, when reported and no group measures the run."""
+        if group is None and self.gnu_time and reported:
+            return [self.gnu_time, "-o", f"/dev/fd/{REPORT_FD}", "-f", "%M", "--", *argv]
+        return list(argv)
+
+    def rlimits(self, limits, group):
+        """The per-process limits a sandbox sets beside the size of a file:
+        CPU seconds, bytes of address space (None where the group limits memory)."""
+        return [limits.cpu_rlimit, None if group else limits.memory_bytes]
+
+    def sandbox_home(self):
+        """The cgroup.procs files of the group the sandboxes' processes 1 live
+        in, out of every run's group; none where there is no such group."""
+        if self.layout is None:
+            return []
+        try:
+            return self.layout.home_files()
+        except OSError:
+            return []
+
+    def kill_sandboxes(self):
+        if self.sandboxes:
+            self.sandboxes.kill_all()
+
     def close(self):
+        if self.sandboxes:
+            self.sandboxes.close()
         if self.layout:
             self.layout.close()
-
-
-def hidden_under_tmp(argv):
-    """What the sandbox's private /tmp would hide of the program files in argv
-    that lie under /tmp, to be bound in read-only: the folder of each (a
-    script may use a file beside it), or the file alone when it lies in /tmp
-    itself."""
-    shown = []
-    for argument in argv:
-        if os.path.isabs(argument) and argument.startswith(TEMPORARY_ROOT + "/") and os.path.exists(argument):
-            folder = os.path.dirname(argument)
-            path = argument if folder == TEMPORARY_ROOT else folder
-            if path not in shown:
-                shown.append(path)
-    return shown
-
-
-def sandbox_command(bwrap, folder, argv):
-    binds = []
-    for shown in hidden_under_tmp(argv):
-        binds += ["--ro-bind", shown, shown]
-    return sandbox.command(bwrap, folder, TMP_SIZE, binds, argv)
 
 
 def stderr_warning(prog):
