@@ -162,7 +162,12 @@ rm "$work/tmp/mark"
 TAMBRIL_NO_CGROUP=1 expect setsid.sh "OK||bubblewrap"
 nothing_left "the sandboxed candidate that left its session"
 expect setsid.sh "OK||none" --no-sandbox
-nothing_left "a candidate in a control group that left its session"
+if [ "$(cat "$work/measured")" != rusage ]; then
+  nothing_left "a candidate in a control group that left its session"
+else            # no control group for this user: the escape runs on, as without the sandbox above
+  for _ in $(seq 50); do [ -z "$(tagged)" ] && break; sleep 0.1; done
+  rm -f "$work/tmp/mark"
+fi
 
 # ---------------------------------------------------------------- no capabilities
 # Run by root, bwrap would keep root's capabilities, with which a candidate
