@@ -12,6 +12,12 @@ Shared:
   programs     where the programs are: a build directory, or the installed ones
   runner       starting a program, its time and peak memory, stopping it
   candidates   a candidate solution: prepared once, run on one input, judged
+  limits       a run's limits: CPU time, memory, and the bounds that guard the machine
+  isolation    how the runs are isolated, limited and measured, decided once a tool run
+  sandbox      the bubblewrap sandbox: its options, and whether it can start here
+  sandboxed    the long-lived sandboxes runs go to, one a judging thread
+  sandbox_init the first process inside a sandbox, which starts the runs and clears up after each
+  cgroup       a control group a run: its limits, what it measured, its end
   expected_results  the verdicts a candidate's source says it may get
   explain      the explainer's document of an input
   drawing      the explainer's drawing of an input, for a page

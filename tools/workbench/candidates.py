@@ -328,6 +328,8 @@ def execute_sandboxed(box, command, folder, stdin, limits, isolation, scratch_ro
         try:
             result = box.result(killed)
         except SandboxFailure:
+            if group:
+                group.remove()
             if stopping:
                 raise Interrupted()
             raise

@@ -61,6 +61,7 @@ class Sandbox:
         self.shown = list(shown)
         self.folder = tempfile.mkdtemp(prefix="sandbox.", dir=scratch_root)
         self.control, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+        self.tainted = None             # why it may not serve another run
         argv = sandbox.command(bwrap, self.folder, TMP_SIZE, self.shown,
                                [sys.executable, "-I", "-S", INIT, str(theirs.fileno()), self.folder, *self.shown])
         try:
@@ -72,7 +73,6 @@ class Sandbox:
             raise SandboxFailure(f"bwrap cannot be started: {error.strerror}")
         finally:
             theirs.close()
-        self.tainted = None
         home_files = []
         try:
             home_files = [os.open(path, os.O_WRONLY | os.O_CLOEXEC) for path in homes]
@@ -101,7 +101,7 @@ class Sandbox:
         try:
             socket.send_fds(self.control, [json.dumps(message).encode()], list(fds))
         except OSError as error:
-            raise SandboxFailure(f"the sandbox ended: {error.strerror}")
+            raise self.failed(f"the sandbox ended: {error.strerror}")
 
     def receive(self, timeout=None):
         """The next message, or None at the end of the socket; SandboxFailure
@@ -110,10 +110,17 @@ class Sandbox:
         try:
             data = self.control.recv(MESSAGE_LIMIT)
         except socket.timeout:
-            raise SandboxFailure(f"the sandbox did not answer within {timeout} s")
+            raise self.failed(f"the sandbox did not answer within {timeout} s")
         except OSError as error:
-            raise SandboxFailure(f"the sandbox ended: {error.strerror}")
+            raise self.failed(f"the sandbox ended: {error.strerror}")
         return json.loads(data) if data else None
+
+    def failed(self, why):
+        """A sandbox that failed once is killed and never asked again: a late
+        answer would be taken for the next run's."""
+        self.tainted = why
+        kill_session(self.pid)
+        return SandboxFailure(why)
 
     def start(self, argv, folder, rlimits, stdin, stdout, report, groups):
         """Starts a run of argv in folder; the files are passed, not kept."""
@@ -132,7 +139,7 @@ class Sandbox:
             self.send({"op": "kill"})
         ended = self.receive(KILL_TIMEOUT if kill else None)
         if ended is None:
-            raise SandboxFailure("the sandbox ended during a run")
+            raise self.failed("the sandbox ended during a run")
         self.tainted = ended.get("tainted")
         return ended
 
@@ -181,7 +188,7 @@ class Sandboxes:
                                     or not current.shows(needed)):
             self.forget(current)
             current.close()
-            needed = hidden_under_tmp(list(argv) + interpreter_paths() + current.shown)
+            needed = list(dict.fromkeys(current.shown + needed))
             current = None
         if current is None:
             current = Sandbox(self.bwrap, scratch_root, needed, self.homes)

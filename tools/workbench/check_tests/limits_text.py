@@ -46,8 +46,8 @@ def spread_cells(standing):
 
 def runs_line(result):
     """How the accepted runs were limited, isolated and measured: figures of
-    runs measured without a control group, in a sandbox, can miss what the
-    sandbox's children used."""
+    runs measured without a control group can miss a child that the
+    candidate did not wait for."""
     limits, facts = result["accepted_limits"], result["isolation"]
     sandbox = ("in a bubblewrap sandbox" if facts["sandbox"] == "bubblewrap"
                else f"without a sandbox ({facts['sandbox_missing']})")
