@@ -24,7 +24,7 @@ TRAMPOLINE = ('for f do shift; [ "$f" = -- ] && break; echo 0 > "$f" || exit 125
               'ulimit -t "$1" && ulimit -f "$2" || exit 125; [ "$3" = - ] || ulimit -v "$3" || exit 125; '
               'shift 3; exec "$@"')
 SHELL = "/bin/sh"
-REPORT_FD = 3                 # where GNU time writes its report in a sandboxed run
+REPORT_FD = 3                 # where GNU time writes its report in a sandboxed run (sandbox_init.REPORT_FD)
 
 
 class Isolation:
@@ -93,10 +93,6 @@ class Isolation:
             return self.layout.home_files()
         except OSError:
             return []
-
-    def kill_sandboxes(self):
-        if self.sandboxes:
-            self.sandboxes.kill_all()
 
     def close(self):
         if self.sandboxes:

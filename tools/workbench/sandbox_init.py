@@ -17,19 +17,19 @@ own group passed along, if any; then {"op": "run", "argv": [...], "cwd": ...,
 "rlimits": [cpu seconds, address space bytes or null], "report": bool,
 "groups": n} with the files passed along (standard input, standard output,
 the report file when asked, then n cgroup.procs files that the run's first
-process joins), and {"op": "kill"} while a run goes on.
+process joins), and {"op": "kill"} while a run goes on. To the tool:
+{"op": "ready"} once, then for each run {"op": "ended", "status": wait status
+or null, "error": text or null, "cpu_seconds": ..., "maxrss_kib": ...,
+"own_maxrss_kib": ..., "tainted": text or null}; "tainted" says the sandbox
+is no longer fit for another run. End of file on the socket ends the
+sandbox.
 
 A run in a group, with no address-space limit, starts the quick way: this
 process joins the run's group, sets its own CPU limit and working folder,
 spawns the candidate (vfork and exec, which cost far less than a fork of
 Python), and goes back. The CPU limit is then a soft one the candidate could
 raise; the group's measure is what judges it. Otherwise a fork sets every
-limit, soft and hard, in the child before the exec. To the tool: {"op": "ready"} once, then for each run
-{"op": "ended", "status": wait status or null, "error": text or null,
-"cpu_seconds": ..., "maxrss_kib": ..., "own_maxrss_kib": ..., "tainted": text
-or null}; "tainted"
-says the sandbox is no longer fit for another run. End of file on the
-socket ends the sandbox."""
+limit, soft and hard, in the child before the exec."""
 
 import ctypes
 import errno
@@ -45,6 +45,7 @@ import sys
 MESSAGE_LIMIT = 1 << 20
 FDS_LIMIT = 16
 TMP = "/tmp"
+REPORT_FD = 3                     # where GNU time writes its report (isolation.REPORT_FD)
 PR_SET_DUMPABLE = 4
 IPC_RMID = 0
 SYSVIPC = ("shm", "sem", "msg")
@@ -128,7 +129,7 @@ def start_forked(message, fds, env, devnull):
             os.dup2(stdout, 1)
             os.dup2(devnull, 2)
             if report is not None:
-                os.dup2(report, 3)
+                os.dup2(report, REPORT_FD)
             os.chdir(cwd)
             os.execvpe(argv[0], argv, env)
         except OSError as error:

@@ -175,6 +175,7 @@ class Sandboxes:
 
     def __init__(self, bwrap, homes):
         self.bwrap, self.homes = bwrap, homes
+        self.interpreter = hidden_under_tmp(interpreter_paths())    # the same for every run
         self.mine = threading.local()
         self.all = []
         self.lock = threading.Lock()
@@ -182,36 +183,23 @@ class Sandboxes:
     def for_run(self, scratch_root, argv):
         """The calling thread's sandbox for a run of argv under scratch_root,
         started (or started again) as the run needs."""
-        needed = hidden_under_tmp(list(argv) + interpreter_paths())
-        current = getattr(self.mine, "sandboxes", {}).get(scratch_root)
+        needed = list(dict.fromkeys(self.interpreter + hidden_under_tmp(argv)))
+        if not hasattr(self.mine, "sandboxes"):
+            self.mine.sandboxes = {}
+        current = self.mine.sandboxes.get(scratch_root)
         if current is not None and (current.tainted or current.process.poll() is not None
                                     or not current.shows(needed)):
-            self.forget(current)
+            with self.lock:
+                self.all.remove(current)
             current.close()
             needed = list(dict.fromkeys(current.shown + needed))
             current = None
         if current is None:
             current = Sandbox(self.bwrap, scratch_root, needed, self.homes)
-            if not hasattr(self.mine, "sandboxes"):
-                self.mine.sandboxes = {}
             self.mine.sandboxes[scratch_root] = current
             with self.lock:
                 self.all.append(current)
         return current
-
-    def forget(self, box):
-        with self.lock:
-            if box in self.all:
-                self.all.remove(box)
-        for key, value in list(getattr(self.mine, "sandboxes", {}).items()):
-            if value is box:
-                del self.mine.sandboxes[key]
-
-    def kill_all(self):
-        """Kills every sandbox at once (an interrupt)."""
-        with self.lock:
-            for box in self.all:
-                kill_session(box.pid)
 
     def close(self):
         with self.lock:
