@@ -28,10 +28,12 @@ import subprocess
 import tempfile
 import threading
 import time
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 
 from .errors import Interrupted, Usage
 from .names import shown
+from .isolation import box_limits
+from .limits import Limits
 from .sandboxed import SandboxFailure
 
 EXPECTATIONS = ("accepted", "wrong_answer", "time_limit_exceeded", "run_time_error", "memory_limit_exceeded")
@@ -43,6 +45,12 @@ ANSWER_NAME = "tambril.sol"
 OUTPUT_LIMIT = 1 << 20            # bytes of an answer that are read; more is a wrong answer
 BUILD_ERROR_LIMIT = 64 << 10      # bytes of the compiler's text that are kept
 COMPILE_TIMEOUT = 600             # seconds: a compiler that takes longer is stopped
+# A compile in the sandbox: its CPU time and memory (with the files it writes
+# in its box and /tmp), and the sizes of those.
+COMPILE_LIMITS = Limits(60.0, 2048)
+COMPILE_BOX_SIZE = 256 << 20
+BOX_PROGRAM = "/program"          # where a box shows its candidate's folder
+BOX_FOLDER = "/box"
 WHITE_SPACE = b" \t\n\r\v\f"
 NUMBER = re.compile(rb"[+-]?[0-9]{1,30}")
 
@@ -54,6 +62,9 @@ class Candidate:
     expectation: str | None       # one of EXPECTATIONS, or None
     command: list[str] | None     # argv that starts it; None when it could not be built
     build_error: str | None       # the compiler's text when a C++ source failed to compile
+    box_command: list[str] | None = None    # argv that starts it in the sandbox, its program under /program
+    program: str | None = None    # its folder among the sandbox's programs (the copy it runs)
+    needs: list[str] = field(default_factory=list)   # host paths its run needs shown: its interpreter
 
 
 @dataclass
@@ -75,10 +86,12 @@ class Outcome:
 
 # ---------------------------------------------------------------- preparing
 
-def prepare(path, label, expectation, build_dir):
+def prepare(path, label, expectation, build_dir, isolation):
     """The candidate at path, ready to run; Usage when it cannot be run. A C++
-    source is compiled here, once, into build_dir; a compile error is kept in
-    build_error, not raised."""
+    source is compiled here, once, into build_dir (in the sandbox, where
+    isolation has one); a compile error is kept in build_error, not raised.
+    In the sandbox a candidate runs a copy of its own file, made here, and
+    sees nothing beside it."""
     name = shown(path)
     if not os.path.lexists(path):
         raise Usage(f"no such program: {name}")
@@ -94,18 +107,55 @@ def prepare(path, label, expectation, build_dir):
             head = file.read(256)
     except OSError as error:
         raise Usage(f"cannot read {name}: {error.strerror}")
+    boxed = isolation is not None and isolation.sandboxes is not None
     if program.lower().endswith(CPP_SUFFIXES):
+        if boxed:
+            return compiled_in_box(program, label, expectation, name, isolation)
         command, build_error = compile_source(program, name, build_dir)
-    elif head.startswith(b"#!"):
-        command, build_error = script_command(program, name, head), None
+        return Candidate(label, program, expectation, command, build_error)
+    if head.startswith(b"#!"):
+        command = script_command(program, name, head)
     elif not os.access(program, os.X_OK):
         raise Usage(f"{name} cannot be run: not executable, no #! line, and not a C++ source "
                     f"({', '.join(CPP_SUFFIXES)})")
     elif head.startswith(b"\x7fELF"):
-        command, build_error = [program], None
+        command = [program]
     else:
         raise Usage(f"{name} cannot be run: neither a machine program nor a script with a #! line")
-    return Candidate(label, program, expectation, command, build_error)
+    candidate = Candidate(label, program, expectation, command, None)
+    if boxed:
+        folder = program_folder(isolation)
+        copy = os.path.basename(program)
+        executable = os.access(program, os.X_OK)
+        copy_file(program, os.path.join(folder, copy), 0o755 if executable else 0o644, name)
+        inside = f"{BOX_PROGRAM}/{copy}"
+        candidate.box_command = [inside] if executable or len(command) == 1 else command[:-1] + [inside]
+        candidate.program = os.path.basename(folder)
+        candidate.needs = command[:-1] if len(command) > 1 else interpreter_of(head)
+    return candidate
+
+
+def interpreter_of(head):
+    line = head[2:].split(b"\n", 1)[0].strip(b" \t\r") if head.startswith(b"#!") else b""
+    interpreter = os.fsdecode(line.partition(b" ")[0])
+    return [interpreter] if interpreter else []
+
+
+def program_folder(isolation):
+    """A fresh folder of its own among the sandbox's programs, readable by its boxes."""
+    folder = tempfile.mkdtemp(prefix="candidate.", dir=isolation.programs)
+    os.chmod(folder, 0o755)
+    return folder
+
+
+def copy_file(source, target, mode, name):
+    """Copies a program into its folder; Usage when it cannot be read."""
+    try:
+        with open(source, "rb") as reading, open(target, "xb") as writing:
+            shutil.copyfileobj(reading, writing)
+        os.chmod(target, mode)
+    except OSError as error:
+        raise Usage(f"cannot copy {name}: {error.strerror}")
 
 
 def script_command(program, name, head):
@@ -164,6 +214,84 @@ def compile_source(program, name, build_dir):
     return [binary], None
 
 
+def compiled_in_box(program, label, expectation, name, isolation):
+    """A C++ source compiled in a box of the sandbox, which sees the system
+    and a copy of the source alone, under COMPILE_LIMITS; the binary is
+    copied out into the candidate's folder among the sandbox's programs."""
+    compiler = find_compiler(name)
+    compiler[0] = shutil.which(compiler[0]) or compiler[0]
+    source = os.path.basename(program)
+    binary = os.path.splitext(source)[0] or "candidate"
+    if binary == source:
+        binary += ".out"
+    flags = shlex.split(os.environ.get("CXXFLAGS", ""))
+    argv = compiler + ["-O2"] + flags + ["-o", f"{BOX_FOLDER}/{binary}", f"{BOX_FOLDER}/{source}"]
+    folder = program_folder(isolation)
+    try:
+        reading = os.open(program, os.O_RDONLY | os.O_CLOEXEC)
+    except OSError as error:
+        raise Usage(f"cannot read {name}: {error.strerror}")
+    try:
+        box = isolation.sandboxes.for_run(compiler[:1])
+        ended, output, made = execute_in_box(box, argv, [source], None, None, [reading], COMPILE_LIMITS,
+                                             isolation, merge_errors=True, box_size=COMPILE_BOX_SIZE)
+    finally:
+        os.close(reading)
+    text = output[:BUILD_ERROR_LIMIT].decode("utf-8", "replace")
+    try:
+        copied = made is not None and not ended.start_error and ended.status == 0 and ended.signal is None \
+            and copy_out(made, binary, os.path.join(folder, binary))
+    finally:
+        if made is not None:
+            os.close(made)
+    if not copied:
+        return Candidate(label, program, expectation, None, compile_failure(text, ended))
+    return Candidate(label, program, expectation, [os.path.join(folder, binary)], None,
+                     [f"{BOX_PROGRAM}/{binary}"], os.path.basename(folder), [])
+
+
+def compile_failure(text, ended):
+    """The compiler's text, and why it made no program where the text alone does not say."""
+    limits = COMPILE_LIMITS
+    if ended.cpu_exceeded or ended.signal == signal.SIGXCPU:
+        why = f"the compiler was stopped at its limit of {limit_text(limits.cpu_seconds)} of CPU time"
+    elif ended.wall_exceeded:
+        why = f"the compiler was stopped after {limit_text(limits.wall_seconds)}"
+    elif ended.out_of_memory:
+        why = f"the compiler was stopped at its limit of {limits.memory_mib} MiB"
+    elif ended.start_error:
+        why = f"the compiler cannot start: {ended.start_error}"
+    elif ended.signal is not None:
+        why = f"the compiler was ended by signal {ended.signal}"
+    elif ended.status:
+        return text or f"the compiler ended with status {ended.status}"
+    else:
+        why = "the compiler made no program"
+    return text + ("\n" if text and not text.endswith("\n") else "") + why + "\n"
+
+
+def copy_out(folder_fd, name, target):
+    """Copies a regular file out of a box's folder (never through a link),
+    executable; False when there is none."""
+    try:
+        fd = os.open(name, os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK | os.O_CLOEXEC, dir_fd=folder_fd)
+    except OSError:
+        return False
+    try:
+        if not stat.S_ISREG(os.fstat(fd).st_mode):
+            return False
+        with open(target, "xb") as writing:
+            while True:
+                chunk = os.read(fd, 1 << 20)
+                if not chunk:
+                    break
+                writing.write(chunk)
+        os.chmod(target, 0o755)
+        return True
+    finally:
+        os.close(fd)
+
+
 # ---------------------------------------------------------------- running
 
 running = set()                   # process ids of candidates that run now; each leads its group
@@ -206,27 +334,38 @@ class Ended:
 
 
 def run(candidate, input_bytes, expected, limits, scratch_root, isolation):
-    """Runs candidate on one input in a scratch folder under scratch_root,
-    which is removed again, under limits (limits.Limits) and isolation
-    (isolation.Isolation), and judges it against the expected answer."""
+    """Runs candidate on one input, in a box of the sandbox where isolation
+    has one, else in a scratch folder under scratch_root, which is removed
+    again, under limits (limits.Limits) and isolation (isolation.Isolation),
+    and judges it against the expected answer."""
     if candidate.command is None:
         raise ValueError(f"{candidate.label} was not built")
-    box = isolation.sandboxes.for_run(scratch_root, candidate.command) if isolation.sandboxes else None
-    folder = tempfile.mkdtemp(prefix="run.", dir=box.folder if box else scratch_root)
+    if isolation.sandboxes:
+        box = isolation.sandboxes.for_run(candidate.needs)
+        data = os.memfd_create(INPUT_NAME, os.MFD_CLOEXEC)
+        try:
+            os.write(data, input_bytes)
+            os.lseek(data, 0, os.SEEK_SET)
+            ended, output, folder_fd = execute_in_box(box, candidate.box_command, [INPUT_NAME], INPUT_NAME,
+                                                      candidate.program, [data], limits, isolation)
+        finally:
+            os.close(data)
+        try:
+            answer = None if folder_fd is None else answer_file(folder_fd)
+        finally:
+            if folder_fd is not None:
+                os.close(folder_fd)
+        return judge(ended, output if answer is None else answer, expected, limits, isolation)
+    folder = tempfile.mkdtemp(prefix="run.", dir=scratch_root)
     try:
         data = os.path.join(folder, INPUT_NAME)
         with open(data, "wb") as file:
             file.write(input_bytes)
         with open(data, "rb") as stdin:
-            if box:
-                ended = execute_sandboxed(box, candidate.command, folder, stdin, limits, isolation, scratch_root)
-            else:
-                ended = execute(candidate.command, folder, stdin, limits, isolation)
+            ended = execute(candidate.command, folder, stdin, limits, isolation)
         answer = answer_file(folder)
     finally:
         remove_folder(folder)
-        if box:
-            box.empty_folder(remove_folder)
     return judge(ended, ended.stdout if answer is None else answer, expected, limits, isolation)
 
 
@@ -285,17 +424,20 @@ def execute(command, folder, stdin, limits, isolation):
     return ended
 
 
-def execute_sandboxed(box, command, folder, stdin, limits, isolation, scratch_root):
-    """As execute(), in the sandbox box: its process 1 starts the run, in a
-    control group of its own where isolation has them, and at its end kills
-    every process the run left."""
+def execute_in_box(box, argv, place, stdin_name, program, placed, limits, isolation, merge_errors=False,
+                   box_size=None):
+    """Runs argv (paths inside the sandbox) in a fresh box of box, the
+    sandbox of the calling thread, with the files placed (descriptors)
+    copied into it by the names in place, in a control group of its own
+    where isolation has them, and waits for its end or a limit, reading its
+    standard output (and its standard error with it when merge_errors)
+    meanwhile. (how it ended, its output, the box's folder or None.)"""
     ended = Ended(isolation=isolation.sandbox)
     group = isolation.new_group(limits)
-    # GNU time's report goes to a file with no name, out of the candidate's reach.
-    report = tempfile.TemporaryFile(dir=scratch_root) if group is None and isolation.gnu_time else None
-    argv = isolation.sandboxed_command(command, group, report is not None)
-    read_end, write_end = os.pipe()
+    read_end, write_end = os.pipe2(os.O_CLOEXEC)
+    errors = write_end if merge_errors else os.open(os.devnull, os.O_WRONLY | os.O_CLOEXEC)
     joins = []
+    sizes = {} if box_size is None else {"box_size": box_size, "tmp_size": box_size}
     try:
         joins = [os.open(path, os.O_WRONLY | os.O_CLOEXEC) for path in (group.join_files() if group else [])]
         with running_lock:
@@ -303,19 +445,19 @@ def execute_sandboxed(box, command, folder, stdin, limits, isolation, scratch_ro
             if stopping:
                 kill_group(box.pid)
         start = time.monotonic()
-        box.start(argv, folder, isolation.rlimits(limits, group), stdin.fileno(), write_end,
-                  None if report is None else report.fileno(), joins)
+        box.start(argv, box_limits(limits, group, **sizes), place, stdin_name, program, write_end, errors,
+                  placed, joins)
     except BaseException:
         os.close(read_end)
         if group:
             group.remove()
-        if report:
-            report.close()
         with running_lock:
             running.discard(box.pid)
         raise
     finally:
         os.close(write_end)
+        if errors != write_end:
+            os.close(errors)
         for fd in joins:
             os.close(fd)
     output = Output(read_end)
@@ -326,7 +468,7 @@ def execute_sandboxed(box, command, folder, stdin, limits, isolation, scratch_ro
         killed = ended.cpu_exceeded or ended.wall_exceeded
     finally:
         try:
-            result = box.result(killed)
+            result, folder_fd = box.result(killed)
         except SandboxFailure:
             if group:
                 group.remove()
@@ -340,20 +482,23 @@ def execute_sandboxed(box, command, folder, stdin, limits, isolation, scratch_ro
                 group.end_all()
             output.read_rest()
             os.close(read_end)
-            reported = None
-            if report is not None:
-                report.seek(0)
-                reported = report.read(4096)
-                report.close()
-        measure(ended, group, result["cpu_seconds"], result["maxrss_kib"], reported, result["own_maxrss_kib"])
+    if group is not None:
+        measure(ended, group, None, None, None)
+    else:
+        ended.cpu_seconds = result["cpu_seconds"]
+        peaks = [kib for kib in (result["maxrss_kib"], result["sum_kib"]) if kib]
+        ended.peak_kib = max(peaks) if peaks else None
+        ended.out_of_memory = result["over"] == "memory"
+        ended.cpu_exceeded = ended.cpu_exceeded or result["over"] == "cpu"
     if result["error"]:
         ended.start_error = result["error"]
     elif result["status"] is not None:
-        take_status(ended, result["status"], report is not None)
-    ended.stdout = output.kept()
+        take_status(ended, result["status"], False)
     if stopping:
+        if folder_fd is not None:
+            os.close(folder_fd)
         raise Interrupted()
-    return ended
+    return ended, output.kept(), folder_fd
 
 
 def take_status(ended, wait_status, timed):
@@ -467,7 +612,8 @@ class Output:
 
 def answer_file(folder):
     """The first OUTPUT_LIMIT + 1 bytes of the tambril.sol that the candidate
-    wrote, or None when it wrote none that holds anything but white space:
+    wrote in folder (a path, or an open descriptor of the folder), or None
+    when it wrote none that holds anything but white space:
     the name in any letter case (the exact spelling first, else the first in
     byte order), a regular file only, opened without following a link or
     waiting on a FIFO."""
@@ -479,7 +625,8 @@ def answer_file(folder):
         return None
     name = ANSWER_NAME if ANSWER_NAME in names else names[0]
     try:
-        fd = os.open(os.path.join(folder, name), os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK)
+        fd = (os.open(name, os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK, dir_fd=folder) if isinstance(folder, int)
+              else os.open(os.path.join(folder, name), os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK))
     except OSError:
         return None
     try:
@@ -494,21 +641,50 @@ def answer_file(folder):
 
 
 def remove_folder(folder):
-    """Removes a scratch folder, also one whose folders the candidate made
-    unreadable (links are never followed)."""
+    """Removes a folder and everything in it, whatever a candidate left
+    there: folders of any depth (no recursion: a stack of open folders),
+    folders it made unreadable (their rights are given back first; links
+    are never followed). Gone already is fine; OSError when it cannot be
+    removed."""
     try:
-        shutil.rmtree(folder)
+        top = os.open(folder, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW | os.O_CLOEXEC)
+    except FileNotFoundError:
         return
     except OSError:
-        pass
-    for root, folders, _ in os.walk(folder):
-        for entry in [root] + [os.path.join(root, name) for name in folders]:
+        try:
+            os.chmod(folder, 0o700)
+            top = os.open(folder, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW | os.O_CLOEXEC)
+        except OSError:
+            return
+    stack = [(top, None)]           # (open folder, its name in the folder above)
+    try:
+        while stack:
+            fd, name = stack[-1]
+            inner = None
+            for entry in os.scandir(fd):
+                if entry.is_dir(follow_symlinks=False):
+                    inner = entry.name
+                    break
+                try:
+                    os.unlink(entry.name, dir_fd=fd)
+                except FileNotFoundError:
+                    pass
+            if inner is None:
+                stack.pop()
+                os.close(fd)
+                if stack:
+                    os.rmdir(name, dir_fd=stack[-1][0])
+                continue
             try:
-                if stat.S_ISDIR(os.lstat(entry).st_mode):
-                    os.chmod(entry, 0o700)
+                os.chmod(inner, 0o700, dir_fd=fd)       # a folder, and nothing runs to swap it for a link
             except OSError:
                 pass
-    shutil.rmtree(folder, ignore_errors=True)
+            stack.append((os.open(inner, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW | os.O_CLOEXEC, dir_fd=fd),
+                          inner))
+    finally:
+        for fd, _ in stack:
+            os.close(fd)
+    os.rmdir(folder)
 
 
 # ---------------------------------------------------------------- judging

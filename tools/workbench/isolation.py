@@ -1,21 +1,26 @@
 """How candidate runs are isolated, limited and measured, decided once a
-tool run: the sandbox (bubblewrap, unless it cannot start or --no-sandbox),
-a control group a run (where this tool may make one) or else the kernel's
-accounting of reaped children and an address-space limit.
+tool run: the sandbox (bubblewrap; without it, or where it cannot start,
+candidates are not run at all unless the user says --no-sandbox), a
+control group a run (where this tool may make one) or else the limits of
+each process and the sums that the sandbox's keeper takes.
 
-Each run joins its control group and gets its per-process limits (CPU
-seconds as a backstop, the size of a file written, the address space where
-no group limits memory) before the candidate starts: in a sandbox its
-process 1 does it (sandboxed.py); without one, command() wraps the argv in a
-small shell that does it, then execs the candidate. Where no group measures
-the run, GNU time reports its peak memory."""
+In the sandbox, its process 1 puts each run into its group and its box
+sets the limits (sandbox_run). Without one, command() wraps the argv in a
+small shell that joins the group and sets the limits, then execs the
+candidate; where no group measures such a run, GNU time reports its peak
+memory.
 
+box_limits() is the one form that a run's limits take on their way into
+the sandbox: named figures, the same names on both sides."""
+
+import os
 import sys
 
-from . import cgroup, sandbox
-from .limits import FILE_SIZE_LIMIT, PROCESS_LIMIT
+from . import cgroup, programs, sandbox
+from .errors import Usage
+from .limits import BOX_FILES, BOX_SIZE, FILE_SIZE_LIMIT, PROCESS_LIMIT, TMP_SIZE
 from .runner import find_gnu_time
-from .sandboxed import Sandboxes
+from .sandboxed import Sandboxes, SandboxFailure
 
 # $@: the cgroup.procs files to join, --, RLIMIT_CPU seconds, RLIMIT_FSIZE in
 # 512-byte blocks, RLIMIT_AS in KiB or -, the command. Exit status 125 when
@@ -24,22 +29,50 @@ TRAMPOLINE = ('for f do shift; [ "$f" = -- ] && break; echo 0 > "$f" || exit 125
               'ulimit -t "$1" && ulimit -f "$2" || exit 125; [ "$3" = - ] || ulimit -v "$3" || exit 125; '
               'shift 3; exec "$@"')
 SHELL = "/bin/sh"
-REPORT_FD = 3                 # where GNU time writes its report in a sandboxed run (sandbox_init.REPORT_FD)
+INSTALL_HINT = "install bubblewrap (apt-get install bubblewrap), or give --no-sandbox to run them with your rights"
+PROGRAMS_FOLDER = "programs"
+
+
+def box_limits(limits, group, box_size=BOX_SIZE, tmp_size=TMP_SIZE):
+    """The limits of one sandboxed run as the sandbox takes them: where a
+    control group measures and limits the run, no address-space limit and
+    no totals of the keeper's."""
+    return {"cpu_rlimit": limits.cpu_rlimit, "address_space": 0 if group else limits.memory_bytes,
+            "file_size": FILE_SIZE_LIMIT, "processes": PROCESS_LIMIT, "box_size": box_size, "tmp_size": tmp_size,
+            "inodes": BOX_FILES, "cpu_total_us": 0 if group else round(limits.cpu_seconds * 1e6),
+            "memory_total": 0 if group else limits.memory_bytes}
 
 
 class Isolation:
-    def __init__(self, use_sandbox, warn):
-        """Probes once; warn(line) is told, once, when the sandbox cannot start."""
-        self.bwrap, self.why_not = (None, "--no-sandbox") if not use_sandbox else sandbox.probe()
-        if self.bwrap is None and use_sandbox:
-            warn(f"no sandbox for the candidates: {self.why_not}; they run with your rights")
+    def __init__(self, use_sandbox, build, scratch_root):
+        """Finds the sandbox and proves it can run a box, once; Usage, with
+        the reason and the remedy, when it cannot and the user did not give
+        --no-sandbox. The candidates' programs are copied under scratch_root."""
+        self.layout = None
+        self.sandboxes = None
+        self.bwrap = None
+        self.programs = os.path.join(scratch_root, PROGRAMS_FOLDER)
+        os.mkdir(self.programs)
+        os.chmod(self.programs, 0o755)     # the boxes' user reads each program through it
+        self.why_not = "--no-sandbox"
+        if use_sandbox:
+            self.bwrap = sandbox.find_bwrap()
+            if self.bwrap is None:
+                raise Usage(f"no sandbox for the candidates: bubblewrap (bwrap) is not installed; {INSTALL_HINT}")
+            helper = programs.locate(["sandbox_run"], build)["sandbox_run"]
         self.layout = cgroup.find()
         self.gnu_time = None if self.layout else find_gnu_time()
-        self.sandboxes = Sandboxes(self.bwrap, self.sandbox_home()) if self.bwrap else None
+        if use_sandbox:
+            self.sandboxes = Sandboxes(self.bwrap, helper, self.programs, self.sandbox_home())
+            try:
+                self.sandboxes.prove()
+            except SandboxFailure as failure:
+                self.close()
+                raise Usage(f"no sandbox for the candidates: {failure}; {INSTALL_HINT}")
 
     @property
     def sandbox(self):
-        return "bubblewrap" if self.bwrap else "none"
+        return "bubblewrap" if self.sandboxes else "none"
 
     @property
     def measured_by(self):
@@ -51,7 +84,7 @@ class Isolation:
 
     def describe(self):
         """The facts a report states about every run."""
-        return {"sandbox": self.sandbox, "sandbox_missing": None if self.bwrap else self.why_not,
+        return {"sandbox": self.sandbox, "sandbox_missing": None if self.sandboxes else self.why_not,
                 "measured_by": self.measured_by, "memory_limit_by": self.memory_limit_by}
 
     def new_group(self, limits):
@@ -71,18 +104,6 @@ class Isolation:
         if group is None and self.gnu_time and time_report:
             wrapped = [self.gnu_time, "-o", time_report, "-f", "%M", "--", *wrapped]
         return wrapped
-
-    def sandboxed_command(self, argv, group, reported):
-        """The argv a sandbox runs for argv: under GNU time, which writes its
-        report to REPORT_FD, when reported and no group measures the run."""
-        if group is None and self.gnu_time and reported:
-            return [self.gnu_time, "-o", f"/dev/fd/{REPORT_FD}", "-f", "%M", "--", *argv]
-        return list(argv)
-
-    def rlimits(self, limits, group):
-        """The per-process limits a sandbox sets beside the size of a file:
-        CPU seconds, bytes of address space (None where the group limits memory)."""
-        return [limits.cpu_rlimit, None if group else limits.memory_bytes]
 
     def sandbox_home(self):
         """The cgroup.procs files of the group the sandboxes' processes 1 live

@@ -25,6 +25,7 @@ PROGRAMS = {
     "random_task": (("tools", "random_task"), ("libexec", "random_task")),
     "tambril-gen": (("gen", "tambril-gen"), ("bin", "tambril-gen")),
     "input_validator": (("tools", "input_validator"), ("libexec", "input_validator")),
+    "sandbox_run": (("tools", "sandbox_run"), ("libexec", "sandbox_run")),
 }
 DEFAULT_BUILD = "build"
 

@@ -1,49 +1,159 @@
-"""The sandbox candidates run in, built on bubblewrap (bwrap): the whole
-file system read-only but the runs' scratch folder, a private /tmp of a
-bounded size, a minimal /dev, no network (a network namespace of its own
-with nothing in it), no capabilities (bwrap started by root would keep
-them, and with them the right to mount the file system writable again), and
-a process namespace of its own that ends when the tool that started it dies
-(--die-with-parent). Its process 1 is the tool's own (sandbox_init.py), which
-runs one candidate after another and ends every process a run left, even
-one that left its session, before the next (sandboxed.py).
+"""The sandbox candidates run in, built on bubblewrap (bwrap). What a run
+sees: the system's read-only folders that programs need (SYSTEM_FOLDERS,
+and of /etc what the dynamic loader and the interpreters read), a minimal
+/dev, its own /proc, the folders of interpreters that live elsewhere (a
+virtual environment, a home), its own program read-only at /program, and,
+made for each run by sandbox_run, a fresh /box holding only its input and
+a fresh /tmp. Nothing else: not the set, not a home, not the checkout, not
+another candidate's program or another run's files, no network (a network
+namespace with nothing in it) and no socket of the machine.
 
-probe() starts bwrap once on a trivial command; where it is missing or
-cannot make the namespaces (no user namespaces for this user), it says why,
-and the candidates run without it."""
+Who it runs as: where the tool runs as root, bwrap starts as root with no
+capability but those its process 1 needs to end the runs and to make each
+box its own user (BOX_CAPABILITIES), and each box is a host user of its own
+(claim_user(): a free uid from USER_BASE, held by a lock while the sandbox
+lives); otherwise bwrap starts in a user namespace of the user's own, with
+no capability, and each box is that user. Either way the candidate is user
+1000 of a user namespace of its own run, with no capability and no way to
+make another.
 
+probe() starts one sandbox and one box; where bwrap is missing or either
+cannot start, it says why."""
+
+import errno
+import fcntl
+import glob
+import os
+import pwd
 import shutil
-import subprocess
 
 BWRAP = "bwrap"
-PROBE_TIMEOUT = 30          # seconds: a probe that takes longer counts as a failure
-BASE = ("--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc", "--unshare-pid", "--unshare-net",
-        "--unshare-ipc", "--unshare-uts", "--die-with-parent", "--cap-drop", "ALL")
+PROBE_TIMEOUT = 30              # seconds: a probe that takes longer counts as a failure
+SYSTEM_FOLDERS = ("/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32")
+# Of /etc: the dynamic loader's cache and configuration, the alternatives
+# that commands such as c++ and awk are links through, and the interpreters' own.
+SYSTEM_ETC = ("ld.so.cache", "ld.so.conf", "ld.so.conf.d", "alternatives", "localtime", "python3*", "perl")
+BASE = ("--unshare-pid", "--unshare-net", "--unshare-ipc", "--unshare-uts", "--die-with-parent",
+        "--new-session", "--cap-drop", "ALL")
+BOX_CAPABILITIES = ("CAP_KILL", "CAP_SETUID", "CAP_SETGID")
+INSIDE_USER = 1000              # the sandbox's process 1 in a user namespace of the user's own
+USER_BASE = 63000               # the first host uid a box of a root tool may have
+USER_SLOTS = 1000
+LOCKS = "/run/tambril-workbench"
+PROGRAMS = "/.programs"         # where every candidate's folder is bound; a box shows only its own at /program
+HELPERS = "/.sandbox"           # process 1's code and sandbox_run
 
 
-def probe():
-    """(the bwrap program, None) when it can start a sandbox here, or (None, why not)."""
-    program = shutil.which(BWRAP)
-    if program is None:
-        return None, "bubblewrap (bwrap) is not installed"
-    try:
-        run = subprocess.run([program, *BASE, "--", "/bin/sh", "-c", "exit 0"], stdin=subprocess.DEVNULL,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=PROBE_TIMEOUT)
-    except subprocess.TimeoutExpired:
-        return None, f"bwrap did not start a sandbox within {PROBE_TIMEOUT} s"
-    except OSError as error:
-        return None, f"bwrap cannot be started: {error.strerror}"
-    if run.returncode != 0:
-        said = run.stderr.decode("utf-8", "replace").strip().splitlines()
-        return None, "bwrap cannot make a sandbox here" + (f" ({said[-1]})" if said else "")
-    return program, None
+def is_root():
+    return os.geteuid() == 0
 
 
-def command(program, folder, tmp_bytes, shown, argv):
-    """argv run by bwrap as process 1 of the sandbox, with folder (the
-    scratch folder of its runs, which may lie under /tmp) its only writable
-    place beside its private /tmp, and its working folder; shown are folders
-    under /tmp that must stay visible, read-only."""
-    binds = [option for path in shown for option in ("--ro-bind", path, path)]
-    return [program, *BASE, "--as-pid-1", "--size", str(tmp_bytes), "--tmpfs", "/tmp", "--remount-ro", "/dev",
-            *binds, "--bind", folder, folder, "--chdir", folder, "--", *argv]
+def in_system(path):
+    """Whether path lies in a folder the sandbox shows anyway."""
+    real = os.path.realpath(path)
+    return any(real == folder or real.startswith(folder + "/")
+               for folder in SYSTEM_FOLDERS + ("/etc", "/dev", "/proc"))
+
+
+def system_binds():
+    """The bwrap options that show the system's folders: each as it is on the
+    host, a link where the host has a link (/bin -> usr/bin)."""
+    options = []
+    for folder in SYSTEM_FOLDERS:
+        if os.path.islink(folder):
+            options += ["--symlink", os.readlink(folder), folder]
+        elif os.path.isdir(folder):
+            options += ["--ro-bind", folder, folder]
+    options += ["--dir", "/etc"]
+    for pattern in SYSTEM_ETC:
+        for path in sorted(glob.glob(os.path.join("/etc", pattern))):
+            if os.path.islink(path):
+                options += ["--symlink", os.readlink(path), path]
+            elif os.path.exists(path):
+                options += ["--ro-bind", path, path]
+    return options
+
+
+def interpreter():
+    """The Python that runs the sandbox's process 1: the system's where there
+    is one (nothing to bind), else this one, whose folder is bound."""
+    for path in ("/usr/bin/python3",):
+        if os.access(path, os.X_OK):
+            return path, []
+    import sys
+    return sys.executable, [os.path.realpath(sys.base_prefix)]
+
+
+def command(program, init, helper, programs, shown, control_fd, user):
+    """bwrap's argv for a sandbox whose process 1 is init (sandbox_init.py),
+    with helper (sandbox_run) beside it, programs (the candidates' folders)
+    bound at PROGRAMS and the folders shown read-only where they are."""
+    python, python_folders = interpreter()
+    options = [program, *BASE]
+    if user is None:
+        options += ["--unshare-user", "--uid", str(INSIDE_USER), "--gid", str(INSIDE_USER)]
+    else:
+        for capability in BOX_CAPABILITIES:
+            options += ["--cap-add", capability]
+    options += system_binds()
+    options += ["--dev", "/dev", "--proc", "/proc", "--dir", "/tmp", "--dir", "/box", "--dir", "/program",
+                "--ro-bind", programs, PROGRAMS,
+                "--ro-bind", init, f"{HELPERS}/sandbox_init.py", "--ro-bind", helper, f"{HELPERS}/sandbox_run"]
+    for folder in dict.fromkeys(python_folders + list(shown)):
+        options += ["--ro-bind", folder, folder]
+    return options + ["--chdir", "/", "--as-pid-1", "--", python, "-I", "-S", f"{HELPERS}/sandbox_init.py",
+                      str(control_fd)]
+
+
+def folders_to_show(argv):
+    """The folders a command needs bound beside the system's: for each
+    absolute path of argv outside them, the folder above its bin/ (an
+    interpreter's prefix: /root/.pyenv/versions/3.11.7 for its bin/python3),
+    or its own folder where it does not lie in a bin/."""
+    shown = []
+    for argument in argv:
+        if not os.path.isabs(argument) or not os.path.exists(argument) or in_system(argument):
+            continue
+        for path in dict.fromkeys([os.path.abspath(argument), os.path.realpath(argument)]):
+            folder = os.path.dirname(path)
+            if os.path.basename(folder) == "bin":
+                folder = os.path.dirname(folder)
+            if folder != "/" and folder not in shown:
+                shown.append(folder)
+    return shown
+
+
+class UserClaim:
+    """A host uid of a box's own, held by a lock on a file only root may
+    open, so that two tools running at once never share one."""
+
+    def __init__(self):
+        os.makedirs(LOCKS, mode=0o700, exist_ok=True)
+        self.fd = None
+        for slot in range(USER_SLOTS):
+            uid = USER_BASE + slot
+            try:
+                pwd.getpwuid(uid)
+                continue                   # a user of the machine's own
+            except KeyError:
+                pass
+            fd = os.open(os.path.join(LOCKS, f"box-{uid}.lock"), os.O_RDWR | os.O_CREAT | os.O_CLOEXEC, 0o600)
+            try:
+                fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except OSError as error:
+                os.close(fd)
+                if error.errno in (errno.EWOULDBLOCK, errno.EAGAIN):
+                    continue
+                raise
+            self.fd, self.uid = fd, uid
+            return
+        raise OSError(errno.EUSERS, f"no free box user from {USER_BASE} to {USER_BASE + USER_SLOTS - 1}")
+
+    def release(self):
+        if self.fd is not None:
+            os.close(self.fd)
+            self.fd = None
+
+
+def find_bwrap():
+    return shutil.which(BWRAP)

@@ -1,60 +1,65 @@
 """Process 1 of a long-lived sandbox (sandboxed.py starts it under bwrap):
-runs the candidate runs that the tool asks for, one at a time, and after
-each one ends every process left in the sandbox, empties its private /tmp
-and removes the System V IPC objects, so that one run leaves nothing for the
-next. Starting a sandbox costs more than a short run; this one starts once
-for many runs.
+runs the candidate runs that the tool asks for, one at a time. Each run
+gets a box of its own from sandbox_run (a small program beside the tools,
+bound into the sandbox at RUN_HELPER): namespaces of its own, a fresh /box
+and /tmp, a keeper process that reaps and measures it. When a run ends, or
+the tool asks at a limit, every process of the sandbox but this one is
+killed and reaped, so nothing of a run is left for the next.
 
 Standard library only, and nothing of the workbench: it runs as
-  python3 -I -S sandbox_init.py CONTROL_FD KEPT_FOLDER...
-where CONTROL_FD is its end of a SOCK_SEQPACKET socket to the tool and each
-KEPT_FOLDER a folder bound into the sandbox that later runs need as it is.
+  python3 -I -S sandbox_init.py CONTROL_FD
+where CONTROL_FD is its end of a SOCK_SEQPACKET socket to the tool. Every
+other descriptor it was given is closed first.
 
-Messages are JSON, one a packet. From the tool: {"op": "hello", "env":
-{...}, "file_size": bytes} once (the environment the runs get, the size
-limit of a file they write), with the cgroup.procs files of this process's
-own group passed along, if any; then {"op": "run", "argv": [...], "cwd": ...,
-"rlimits": [cpu seconds, address space bytes or null], "report": bool,
-"groups": n} with the files passed along (standard input, standard output,
-the report file when asked, then n cgroup.procs files that the run's first
-process joins), and {"op": "kill"} while a run goes on. To the tool:
-{"op": "ready"} once, then for each run {"op": "ended", "status": wait status
-or null, "error": text or null, "cpu_seconds": ..., "maxrss_kib": ...,
-"own_maxrss_kib": ..., "tainted": text or null}; "tainted" says the sandbox
-is no longer fit for another run. End of file on the socket ends the
-sandbox.
-
-A run in a group, with no address-space limit, starts the quick way: this
-process joins the run's group, sets its own CPU limit and working folder,
-spawns the candidate (vfork and exec, which cost far less than a fork of
-Python), and goes back. The CPU limit is then a soft one the candidate could
-raise; the group's measure is what judges it. Otherwise a fork sets every
-limit, soft and hard, in the child before the exec."""
+Messages are JSON objects, one a packet, each with "v": VERSION and "op";
+a message of another version or with a field missing or of the wrong kind
+ends the sandbox. From the tool: "hello" once, with "user" (the host uid
+that each box becomes, where the tool runs as root, else null) and the
+cgroup.procs files of this process's own group passed along (none where
+there is no group);
+then "run" with "argv" (absolute paths inside the sandbox), "limits" (the
+LIMIT_FIELDS), "place" (names of files to copy into /box), "stdin" (a name
+in /box, or null), "program" (the candidate's folder under /.programs, or
+null) and "groups" (how many cgroup.procs files come last), with the files
+passed along: standard output, standard error, the files to place, the
+groups' files; and "kill" while a run goes on. To the tool: "ready" once,
+then for each run "ended" with "status" (wait status or null), "error"
+(text or null), "cpu_seconds", "maxrss_kib", "sum_kib" (null when unknown),
+"over" ("cpu", "memory" or null: the keeper stopped the run at a total it
+counts where no control group does), "killed" (asked to), and /box passed
+along when the box was made. End of file on the socket ends the sandbox."""
 
 import ctypes
 import errno
+import fcntl
 import json
 import os
 import resource
 import select
 import signal
 import socket
-import stat
 import sys
 
-MESSAGE_LIMIT = 1 << 20
+VERSION = 1
+MESSAGE_LIMIT = 1 << 16
 FDS_LIMIT = 16
-TMP = "/tmp"
-REPORT_FD = 3                     # where GNU time writes its report (isolation.REPORT_FD)
+RUN_HELPER = "/.sandbox/sandbox_run"
 PR_SET_DUMPABLE = 4
-IPC_RMID = 0
-SYSVIPC = ("shm", "sem", "msg")
+SPARE_FD = 4 + 16                # the files a run is given move above the ones the helper gets them as
+# Limits of a run, as the tool names them, and the helper's options.
+LIMIT_FIELDS = {"cpu_rlimit": "--cpu", "address_space": "--address-space", "file_size": "--file-size",
+                "processes": "--processes", "box_size": "--box-size", "tmp_size": "--tmp-size",
+                "inodes": "--inodes", "cpu_total_us": "--cpu-total-us", "memory_total": "--memory-total"}
+RUN_FIELDS = {"argv": list, "limits": dict, "place": list, "stdin": (str, type(None)),
+              "program": (str, type(None)), "groups": int}
 
-libc = ctypes.CDLL(None, use_errno=True)
+
+class BadMessage(Exception):
+    pass
 
 
-def send(control, message):
-    control.send(json.dumps(message).encode())
+def send(control, message, fds=()):
+    socket.send_fds(control, [json.dumps({"v": VERSION, **message}).encode()], list(fds))
 
 
 def receive(control):
@@ -62,94 +67,25 @@ def receive(control):
     data, fds, _, _ = socket.recv_fds(control, MESSAGE_LIMIT, FDS_LIMIT, socket.MSG_CMSG_CLOEXEC)
     if not data:
         return None, fds
-    return json.loads(data), fds
+    message = json.loads(data)
+    if not isinstance(message, dict) or message.get("v") != VERSION or not isinstance(message.get("op"), str):
+        raise BadMessage(f"not a version {VERSION} message")
+    return message, fds
 
 
-def identity(path):
-    try:
-        status = os.stat(path)
-    except OSError:
-        return None
-    return status.st_dev, status.st_ino
+def checked_run(message, fds):
+    for name, kind in RUN_FIELDS.items():
+        if not isinstance(message.get(name), kind):
+            raise BadMessage(f"run: {name} missing or wrong")
+    limits = message["limits"]
+    if set(limits) != set(LIMIT_FIELDS) or not all(isinstance(v, int) and v >= 0 for v in limits.values()):
+        raise BadMessage("run: limits are not the named whole numbers")
+    if len(fds) != 2 + len(message["place"]) + message["groups"] or not message["argv"]:
+        raise BadMessage("run: files do not match")
+    return message
 
 
 SIGNALS = [number for number in signal.valid_signals() if number not in (signal.SIGKILL, signal.SIGSTOP)]
-
-
-def start_spawned(message, fds, env, devnull, homes):
-    """Spawns the run's first process the quick way (see above): (pid, None),
-    or (None, why it could not start)."""
-    stdin, stdout, groups = fds[0], fds[1], fds[2:]
-    argv = [os.fsencode(argument) for argument in message["argv"]]
-    soft, hard = resource.getrlimit(resource.RLIMIT_CPU)
-    try:
-        for group in groups:
-            os.write(group, b"0")
-        os.chdir(os.fsencode(message["cwd"]))
-        resource.setrlimit(resource.RLIMIT_CPU, (message["rlimits"][0], hard))
-        pid = os.posix_spawnp(argv[0], argv, env, setsid=True, setsigdef=SIGNALS,
-                              file_actions=[(os.POSIX_SPAWN_DUP2, stdin, 0), (os.POSIX_SPAWN_DUP2, stdout, 1),
-                                            (os.POSIX_SPAWN_DUP2, devnull, 2)])
-        return pid, None
-    except OSError as error:
-        return None, os.strerror(error.errno or errno.EIO)
-    finally:
-        resource.setrlimit(resource.RLIMIT_CPU, (soft, hard))
-        for home in homes:
-            os.write(home, b"0")
-        os.chdir("/")
-
-
-def start_forked(message, fds, env, devnull):
-    """Forks and execs the run's first process in a session of its own, in
-    the run's groups, with its limits and the signals at their defaults:
-    (pid, None), or (None, why it could not start)."""
-    stdin, stdout = fds[0], fds[1]
-    report = fds[2] if message["report"] else None
-    groups = fds[3 if message["report"] else 2:]
-    cpu, address_space = message["rlimits"]
-    argv = [os.fsencode(argument) for argument in message["argv"]]
-    cwd = os.fsencode(message["cwd"])
-    failure_read, failure_write = os.pipe2(os.O_CLOEXEC)
-    pid = os.fork()
-    if pid == 0:
-        try:
-            os.setsid()
-            for group in groups:
-                os.write(group, b"0")
-            resource.setrlimit(resource.RLIMIT_CPU, (cpu, cpu))
-            if address_space is not None:
-                resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
-            for number in SIGNALS:
-                try:
-                    signal.signal(number, signal.SIG_DFL)
-                except (OSError, ValueError):
-                    pass
-            os.dup2(stdin, 0)
-            os.dup2(stdout, 1)
-            os.dup2(devnull, 2)
-            if report is not None:
-                os.dup2(report, REPORT_FD)
-            os.chdir(cwd)
-            os.execvpe(argv[0], argv, env)
-        except OSError as error:
-            os.write(failure_write, str(error.errno or errno.EIO).encode())
-        except BaseException:  # noqa: BLE001 -- nothing may run on in this copy of the init
-            os.write(failure_write, str(errno.EIO).encode())
-        finally:
-            os._exit(127)
-    os.close(failure_write)
-    said = b""
-    while True:
-        chunk = os.read(failure_read, 64)
-        if not chunk:
-            break
-        said += chunk
-    os.close(failure_read)
-    if said:
-        os.waitpid(pid, 0)
-        return None, os.strerror(int(said))
-    return pid, None
 
 
 def end_all():
@@ -168,134 +104,168 @@ def end_all():
             pass
 
 
-def empty(folder_fd, device):
-    """Removes what lies in a folder of the private /tmp, never crossing into
-    a folder bound from outside (another file system); a folder that holds
-    one stays."""
-    for entry in os.scandir(folder_fd):
-        status = entry.stat(follow_symlinks=False)
-        if status.st_dev != device:
-            continue
-        if stat.S_ISDIR(status.st_mode):
-            os.chmod(entry.name, 0o700, dir_fd=folder_fd)      # no process is left to swap it for a link
-            inner = os.open(entry.name, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW, dir_fd=folder_fd)
-            try:
-                empty(inner, device)
-            finally:
-                os.close(inner)
-            try:
-                os.rmdir(entry.name, dir_fd=folder_fd)
-            except OSError as error:
-                if error.errno not in (errno.ENOTEMPTY, errno.EBUSY):
-                    raise
-        else:
-            os.unlink(entry.name, dir_fd=folder_fd)
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
 
 
-def remove_ipc():
-    """Removes the System V shared memory, semaphores and message queues the
-    run made; they would outlive it in the sandbox's IPC namespace."""
-    for kind in SYSVIPC:
-        with open(f"/proc/sysvipc/{kind}") as file:
-            identifiers = [int(line.split()[1]) for line in file.read().splitlines()[1:] if line.strip()]
-        for identifier in identifiers:
-            if kind == "shm":
-                done = libc.shmctl(identifier, IPC_RMID, None)
-            elif kind == "sem":
-                done = libc.semctl(identifier, 0, IPC_RMID)
-            else:
-                done = libc.msgctl(identifier, IPC_RMID, None)
-            if done != 0 and ctypes.get_errno() not in (errno.EINVAL, errno.EIDRM):
-                raise OSError(ctypes.get_errno(), f"cannot remove {kind} {identifier}")
+def words(text):
+    """The key=value words of a helper's message."""
+    found = {}
+    for word in text.split()[1:]:
+        key, _, value = word.partition("=")
+        found[key] = value
+    return found
 
 
-def clean(kept):
-    """Leaves the sandbox as the next run needs it; the reason when it cannot."""
+def spawn(message, fds, devnull, report, user):
+    """Starts sandbox_run for the run, as the box's own user when there is one: its pid."""
+    options = [] if user is None else ["--user", str(user), "--group", str(user)]
+    for name, option in LIMIT_FIELDS.items():
+        options += [option, str(message["limits"][name])]
+    for name in message["place"]:
+        options += ["--place", name]
+    if message["stdin"] is not None:
+        options += ["--stdin", message["stdin"]]
+    if message["program"] is not None:
+        options += ["--program", message["program"]]
+    argv = [RUN_HELPER, *options, "--", *message["argv"]]
+    # Above every number the helper gets them as, so no dup2 meets itself.
+    moved = [fcntl.fcntl(fd, fcntl.F_DUPFD_CLOEXEC, SPARE_FD) for fd in [report, *fds]]
     try:
-        tmp = os.open(TMP, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW)
-        try:
-            empty(tmp, os.fstat(tmp).st_dev)
-        finally:
-            os.close(tmp)
-        remove_ipc()
-    except (OSError, RecursionError) as error:
-        return f"cannot empty the sandbox: {error}"
-    for path, was in kept.items():
-        if identity(path) != was:
-            return f"{path} is no longer the folder bound there"
-    return None
-
-
-def serve_run(control, message, fds, env, devnull, kept, homes):
-    """One run, from its start to the report of its end."""
-    quick = homes and message["groups"] and message["rlimits"][1] is None and not message["report"]
-    try:
-        if quick:
-            pid, error = start_spawned(message, fds, env, devnull, homes)
-        else:
-            pid, error = start_forked(message, fds, env, devnull)
+        actions = [(os.POSIX_SPAWN_DUP2, devnull, 0), (os.POSIX_SPAWN_DUP2, moved[1], 1),
+                   (os.POSIX_SPAWN_DUP2, moved[2], 2), (os.POSIX_SPAWN_DUP2, moved[0], 3)]
+        actions += [(os.POSIX_SPAWN_DUP2, fd, 4 + index) for index, fd in enumerate(moved[3:])]
+        return os.posix_spawn(RUN_HELPER, [os.fsencode(a) for a in argv], {}, file_actions=actions,
+                              setsigdef=SIGNALS)
     finally:
-        for fd in fds:
+        for fd in moved:
             os.close(fd)
-    result = {"op": "ended", "status": None, "error": error, "cpu_seconds": None, "maxrss_kib": None}
-    if pid is not None:
-        pidfd = os.pidfd_open(pid)
+
+
+def serve_run(control, message, fds, devnull, user):
+    """One run, from its start to the report of its end."""
+    place = len(message["place"])
+    groups = fds[2 + place:]
+    result = {"op": "ended", "status": None, "error": None, "cpu_seconds": None, "maxrss_kib": None,
+              "sum_kib": None, "over": None, "killed": False}
+    box = None
+    started_cpu = children_cpu()
+    ours, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+    try:
         try:
-            while True:
-                ready, _, _ = select.select([control, pidfd], [], [])
-                if pidfd in ready:
-                    break
-                asked, extra = receive(control)
-                for fd in extra:
-                    os.close(fd)
-                if asked is None:
-                    end_all()
-                    sys.exit(0)
-                if asked.get("op") == "kill":
-                    os.kill(-1, signal.SIGKILL)
+            spawn(message, fds[:2 + place], devnull, theirs.fileno(), user)
+        except OSError as error:
+            result["error"] = f"the box cannot start: {os.strerror(error.errno or errno.EIO)}"
         finally:
-            os.close(pidfd)
-        _, status, usage = os.wait4(pid, 0)
-        result.update(status=status, cpu_seconds=usage.ru_utime + usage.ru_stime, maxrss_kib=usage.ru_maxrss)
-    result["own_maxrss_kib"] = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
-    end_all()
-    result["tainted"] = clean(kept)
-    send(control, result)
+            theirs.close()
+            for fd in fds[:2 + place]:
+                os.close(fd)
+        if result["error"] is None:
+            box, result = follow(control, ours, groups, result)
+    finally:
+        for fd in groups:
+            os.close(fd)
+        ours.close()
+        end_all()
+    if result["status"] is None and result["error"] is None:
+        result["cpu_seconds"] = children_cpu() - started_cpu
+    try:
+        send(control, result, [box] if box is not None else [])
+    finally:
+        if box is not None:
+            os.close(box)
+
+
+def follow(control, ours, groups, result):
+    """Waits for the box to be ready, puts its keeper into the run's groups,
+    lets it start the candidate and waits for the end: (the box's folder or
+    None, the result)."""
+    data, passed, _, _ = socket.recv_fds(ours, 4096, 1, socket.MSG_CMSG_CLOEXEC)
+    text = data.decode("ascii", "replace")
+    if not text.startswith("ready ") or len(passed) != 1:
+        for fd in passed:
+            os.close(fd)
+        result["error"] = failure(text) if text.startswith("failed ") else "the box cannot be made"
+        return None, result
+    box = passed[0]
+    keeper = int(words(text)["pid"])
+    try:
+        for group in groups:
+            os.write(group, str(keeper).encode())
+    except OSError as error:
+        result["error"] = f"cannot join the run's control group: {os.strerror(error.errno)}"
+        return box, result
+    ours.send(b"go")
+    while True:
+        ready, _, _ = select.select([control, ours], [], [])
+        if ours in ready:
+            said = ours.recv(4096).decode("ascii", "replace")
+            if said.startswith("ended "):
+                take_report(words(said), result)
+            elif said.startswith("failed "):
+                result["error"] = failure(said)
+            return box, result
+        asked, extra = receive(control)
+        for fd in extra:
+            os.close(fd)
+        if asked is None:
+            end_all()
+            sys.exit(0)
+        if asked["op"] == "kill":
+            result["killed"] = True
+            os.kill(-1, signal.SIGKILL)
+
+
+def failure(text):
+    said = words(text)
+    return f"the box cannot be made ({said.get('step', '?')}: {os.strerror(int(said.get('errno', errno.EIO)))})"
+
+
+def take_report(said, result):
+    if "error" in said:
+        result["error"] = os.strerror(int(said["error"]))
+        return
+    result.update(status=int(said["status"]), cpu_seconds=int(said["cpu_us"]) / 1e6,
+                  maxrss_kib=int(said["maxrss_kib"]), sum_kib=int(said["sum_kib"]),
+                  over=None if said["over"] == "none" else said["over"])
 
 
 def main():
-    control = socket.socket(fileno=int(sys.argv[1]))
+    control_fd = int(sys.argv[1])
+    os.closerange(3, control_fd)
+    os.closerange(control_fd + 1, 1 << 16)
+    control = socket.socket(fileno=control_fd)
     os.set_inheritable(control.fileno(), False)
     # Signals from the runs must not end the sandbox; process 1 ignores what it
-    # does not handle, but Python handles an interrupt. Its own use of the
-    # processor may pass the CPU limit it sets for a spawn.
+    # does not handle, but Python handles an interrupt.
     signal.signal(signal.SIGINT, signal.SIG_IGN)
-    signal.signal(signal.SIGXCPU, signal.SIG_IGN)
     # Not dumpable: a run, with the same user, can neither trace this process
     # nor open its files through /proc.
-    libc.prctl(PR_SET_DUMPABLE, 0, 0, 0, 0)
-    kept = {path: identity(path) for path in sys.argv[2:]}
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_DUMPABLE, 0, 0, 0, 0)
     devnull = os.open(os.devnull, os.O_RDWR | os.O_CLOEXEC)
-    hello, homes = receive(control)
-    if hello is None or hello.get("op") != "hello":
-        return
-    env = {os.fsencode(name): os.fsencode(value) for name, value in hello["env"].items()}
-    # No file of this process's own is ever that large; its children inherit the limit.
-    resource.setrlimit(resource.RLIMIT_FSIZE, (hello["file_size"], hello["file_size"]))
-    for home in homes:
-        os.write(home, b"0")
-    tainted = clean(kept)
-    send(control, {"op": "ready", "tainted": tainted})
-    while True:
-        message, fds = receive(control)
-        if message is None:
-            end_all()
+    try:
+        hello, homes = receive(control)
+        if hello is None or hello["op"] != "hello" or not isinstance(hello.get("user"), (int, type(None))):
             return
-        if message.get("op") == "run":
-            serve_run(control, message, fds, env, devnull, kept, homes)
-        else:                 # a kill that came after its run had ended
-            for fd in fds:
-                os.close(fd)
+        for home in homes:
+            os.write(home, b"0")
+            os.close(home)
+        send(control, {"op": "ready"})
+        while True:
+            message, fds = receive(control)
+            if message is None:
+                return
+            if message["op"] == "run":
+                serve_run(control, checked_run(message, fds), fds, devnull, hello["user"])
+            else:             # a kill that came after its run had ended
+                for fd in fds:
+                    os.close(fd)
+    except BadMessage as error:
+        sys.stderr.write(f"sandbox: {error}\n")
+        sys.exit(2)
+    finally:
+        end_all()
 
 
 if __name__ == "__main__":

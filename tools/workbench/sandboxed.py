@@ -1,94 +1,85 @@
-"""The tool's side of the long-lived sandboxes that candidate runs go to: one
-a thread that judges (a sandbox is bound to the thread that started it, as
-bwrap dies with it), each with a scratch folder of its own under the runs'
-scratch root, started on its first run and again when a run needs a program
-folder under /tmp that it does not show, or left it unfit for the next.
+"""The tool's side of the long-lived sandboxes that candidate runs and
+compiles go to: one a thread that judges (a sandbox is bound to the thread
+that started it, as bwrap dies with it), started on its first run and again
+when a run needs a folder that it does not show, or failed.
 
 A run is asked of the sandbox's process 1 (sandbox_init.py, whose docstring
-has the messages) with the files it needs passed along: the input, the
-write end of the output pipe, the report file, the run's cgroup.procs files.
-Sandbox.ended() is readable when the run has ended; result() gives how."""
+has the messages) with the files it needs passed along: standard output
+and error, the files to place in its box, the run's cgroup.procs files.
+Sandbox.ended() is readable when the run has ended; result() gives how,
+and the box's folder (an open descriptor: the box itself is gone)."""
 
 import json
 import os
 import signal
 import socket
 import subprocess
-import sys
-import tempfile
 import threading
 
 from . import sandbox
-from .limits import FILE_SIZE_LIMIT, TMP_SIZE
 
 INIT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sandbox_init.py")
+VERSION = 1                       # of the messages (sandbox_init.VERSION)
 START_TIMEOUT = 30                # seconds for a sandbox to say it is ready
 KILL_TIMEOUT = 10                 # seconds for a killed run to be reported ended
-TEMPORARY_ROOT = "/tmp"           # the sandbox's private /tmp hides what lies under it outside
 MESSAGE_LIMIT = 1 << 16
+PROOF = "/bin/true"               # the trial run that proves a sandbox works
+PROOF_LIMITS = {"cpu_rlimit": 10, "address_space": 0, "file_size": 1 << 20, "processes": 16, "box_size": 1 << 20,
+                "tmp_size": 1 << 20, "inodes": 16, "cpu_total_us": 0, "memory_total": 0}
+ENDED_FIELDS = {"status": (int, type(None)), "error": (str, type(None)), "cpu_seconds": (int, float, type(None)),
+                "maxrss_kib": (int, type(None)), "sum_kib": (int, type(None)), "over": (str, type(None)),
+                "killed": bool}
 
 
 class SandboxFailure(RuntimeError):
     """The sandbox could not start, or ended without being asked to."""
 
 
-def hidden_under_tmp(paths):
-    """What the sandbox's private /tmp would hide of the files named by
-    paths that lie under /tmp, to be bound in read-only: the folder of each
-    (a script may use a file beside it), or the file alone when it lies in
-    /tmp itself."""
-    shown = []
-    for argument in paths:
-        if os.path.isabs(argument) and argument.startswith(TEMPORARY_ROOT + "/") and os.path.exists(argument):
-            folder = os.path.dirname(argument)
-            path = argument if folder == TEMPORARY_ROOT else folder
-            if path not in shown:
-                shown.append(path)
-    return shown
-
-
-def interpreter_paths():
-    """The files the sandbox's process 1 needs to start: Python and its own
-    code, which may lie under /tmp (a virtual environment, a checkout)."""
-    return [sys.executable, INIT, os.__file__]
-
-
 class Sandbox:
     """One long-lived sandbox: bwrap, and its process 1 on the other end of a socket."""
 
-    def __init__(self, bwrap, scratch_root, shown, homes):
+    def __init__(self, bwrap, helper, programs, shown, homes):
         """homes: the cgroup.procs files of the group its process 1 lives in, if any."""
         self.shown = list(shown)
-        self.folder = tempfile.mkdtemp(prefix="sandbox.", dir=scratch_root)
+        self.claim = sandbox.UserClaim() if sandbox.is_root() else None
         self.control, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
         self.tainted = None             # why it may not serve another run
-        argv = sandbox.command(bwrap, self.folder, TMP_SIZE, self.shown,
-                               [sys.executable, "-I", "-S", INIT, str(theirs.fileno()), self.folder, *self.shown])
+        argv = sandbox.command(bwrap, INIT, helper, programs, self.shown, theirs.fileno(),
+                               None if self.claim is None else self.claim.uid)
         try:
             self.process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                            stderr=subprocess.DEVNULL, pass_fds=[theirs.fileno()],
-                                            start_new_session=True)
+                                            stderr=subprocess.PIPE, pass_fds=[theirs.fileno()],
+                                            start_new_session=True, cwd="/")
         except OSError as error:
             self.control.close()
+            self.release()
             raise SandboxFailure(f"bwrap cannot be started: {error.strerror}")
         finally:
             theirs.close()
         home_files = []
         try:
             home_files = [os.open(path, os.O_WRONLY | os.O_CLOEXEC) for path in homes]
-            self.send({"op": "hello", "env": dict(os.environ), "file_size": FILE_SIZE_LIMIT}, home_files)
-            ready = self.receive(START_TIMEOUT)
+            self.send({"op": "hello", "user": None if self.claim is None else self.claim.uid}, home_files)
+            ready, _ = self.receive(START_TIMEOUT)
         except (SandboxFailure, OSError) as error:
             self.close()
             if isinstance(error, SandboxFailure):
-                raise
+                raise SandboxFailure(f"{error}{self.said()}")
             raise SandboxFailure(f"the sandbox cannot join its group: {error.strerror}")
         finally:
             for fd in home_files:
                 os.close(fd)
-        if ready is None or ready.get("op") != "ready" or ready.get("tainted"):
+        if ready is None or ready.get("op") != "ready":
             self.close()
-            raise SandboxFailure("the sandbox did not start" + (f": {ready['tainted']}" if ready else ""))
+            raise SandboxFailure(f"the sandbox did not start{self.said()}")
+
+    def said(self):
+        """What bwrap said on its way out, as the end of a reason."""
+        try:
+            text = self.process.stderr.read(4096).decode("utf-8", "replace").strip()
+        except (OSError, ValueError):
+            return ""
+        return f" ({text.splitlines()[-1]})" if text else ""
 
     @property
     def pid(self):
@@ -99,21 +90,32 @@ class Sandbox:
 
     def send(self, message, fds=()):
         try:
-            socket.send_fds(self.control, [json.dumps(message).encode()], list(fds))
+            socket.send_fds(self.control, [json.dumps({"v": VERSION, **message}).encode()], list(fds))
         except OSError as error:
             raise self.failed(f"the sandbox ended: {error.strerror}")
 
     def receive(self, timeout=None):
-        """The next message, or None at the end of the socket; SandboxFailure
-        when none comes within timeout seconds."""
+        """(the next message, the files passed with it), or (None, []) at
+        the end of the socket; SandboxFailure when none comes within timeout
+        seconds or it is not one of this version."""
         self.control.settimeout(timeout)
         try:
-            data = self.control.recv(MESSAGE_LIMIT)
+            data, fds, _, _ = socket.recv_fds(self.control, MESSAGE_LIMIT, 4, socket.MSG_CMSG_CLOEXEC)
         except socket.timeout:
             raise self.failed(f"the sandbox did not answer within {timeout} s")
         except OSError as error:
             raise self.failed(f"the sandbox ended: {error.strerror}")
-        return json.loads(data) if data else None
+        if not data:
+            return None, fds
+        try:
+            message = json.loads(data)
+            if not isinstance(message, dict) or message.get("v") != VERSION:
+                raise ValueError
+        except ValueError:
+            for fd in fds:
+                os.close(fd)
+            raise self.failed("the sandbox answered in another form")
+        return message, fds
 
     def failed(self, why):
         """A sandbox that failed once is killed and never asked again: a late
@@ -122,31 +124,37 @@ class Sandbox:
         kill_session(self.pid)
         return SandboxFailure(why)
 
-    def start(self, argv, folder, rlimits, stdin, stdout, report, groups):
-        """Starts a run of argv in folder; the files are passed, not kept."""
-        files = [stdin, stdout] + ([report] if report is not None else []) + list(groups)
-        self.send({"op": "run", "argv": argv, "cwd": folder, "rlimits": rlimits, "report": report is not None,
-                   "groups": len(groups)}, files)
+    def start(self, argv, limits, place, stdin_name, program, stdout, stderr, placed, groups):
+        """Starts a run of argv (paths inside the sandbox) under limits (the
+        named figures of isolation.box_limits()), with the files placed
+        (descriptors) copied into its box by the names in place; the files
+        are passed, not kept."""
+        self.send({"op": "run", "argv": list(argv), "limits": limits, "place": list(place), "stdin": stdin_name,
+                   "program": program, "groups": len(groups)}, [stdout, stderr, *placed, *groups])
 
     def ended(self):
         """A file that is readable once the run has ended."""
         return self.control.fileno()
 
     def result(self, kill):
-        """How the run ended, after killing it when kill; SandboxFailure when
-        the sandbox ended instead."""
+        """(how the run ended, its box's folder or None), after killing it
+        when kill; SandboxFailure when the sandbox ended instead."""
         if kill:
             self.send({"op": "kill"})
-        ended = self.receive(KILL_TIMEOUT if kill else None)
+        ended, fds = self.receive(KILL_TIMEOUT if kill else None)
         if ended is None:
             raise self.failed("the sandbox ended during a run")
-        self.tainted = ended.get("tainted")
-        return ended
+        if ended.get("op") != "ended" or any(not isinstance(ended.get(name), kind)
+                                             for name, kind in ENDED_FIELDS.items()) or len(fds) > 1:
+            for fd in fds:
+                os.close(fd)
+            raise self.failed("the sandbox's report of a run is not whole")
+        return ended, (fds[0] if fds else None)
 
-    def empty_folder(self, remove_folder):
-        """Removes what a run left in the sandbox's scratch folder."""
-        for name in os.listdir(self.folder):
-            remove_folder(os.path.join(self.folder, name))
+    def release(self):
+        if self.claim is not None:
+            self.claim.release()
+            self.claim = None
 
     def close(self):
         """Ends the sandbox: its process 1 ends every run's process at the end
@@ -157,10 +165,9 @@ class Sandbox:
         except subprocess.TimeoutExpired:
             kill_session(self.process.pid)
             self.process.wait()
-        try:
-            os.rmdir(self.folder)
-        except OSError:
-            pass
+        if self.process.stderr:
+            self.process.stderr.close()
+        self.release()
 
 
 def kill_session(pid):
@@ -171,22 +178,20 @@ def kill_session(pid):
 
 
 class Sandboxes:
-    """The sandboxes of one tool run: one a judging thread and scratch root."""
+    """The sandboxes of one tool run: one a judging thread."""
 
-    def __init__(self, bwrap, homes):
-        self.bwrap, self.homes = bwrap, homes
-        self.interpreter = hidden_under_tmp(interpreter_paths())    # the same for every run
+    def __init__(self, bwrap, helper, programs, homes):
+        self.bwrap, self.helper, self.programs, self.homes = bwrap, helper, programs, homes
         self.mine = threading.local()
         self.all = []
         self.lock = threading.Lock()
 
-    def for_run(self, scratch_root, argv):
-        """The calling thread's sandbox for a run of argv under scratch_root,
-        started (or started again) as the run needs."""
-        needed = list(dict.fromkeys(self.interpreter + hidden_under_tmp(argv)))
-        if not hasattr(self.mine, "sandboxes"):
-            self.mine.sandboxes = {}
-        current = self.mine.sandboxes.get(scratch_root)
+    def for_run(self, argv):
+        """The calling thread's sandbox for a run of argv (host paths: the
+        folders it needs shown are found from them), started (or started
+        again) as the run needs."""
+        needed = sandbox.folders_to_show(argv)
+        current = getattr(self.mine, "sandbox", None)
         if current is not None and (current.tainted or current.process.poll() is not None
                                     or not current.shows(needed)):
             with self.lock:
@@ -195,11 +200,31 @@ class Sandboxes:
             needed = list(dict.fromkeys(current.shown + needed))
             current = None
         if current is None:
-            current = Sandbox(self.bwrap, scratch_root, needed, self.homes)
-            self.mine.sandboxes[scratch_root] = current
+            current = Sandbox(self.bwrap, self.helper, self.programs, needed, self.homes)
+            self.mine.sandbox = current
             with self.lock:
                 self.all.append(current)
         return current
+
+    def prove(self):
+        """Runs one box in the calling thread's sandbox: SandboxFailure, with
+        the reason, when the sandbox or its boxes cannot start here."""
+        box = self.for_run([])
+        read_end, write_end = os.pipe2(os.O_CLOEXEC)
+        try:
+            box.start([PROOF], PROOF_LIMITS, [], None, None, write_end, write_end, [], [])
+        finally:
+            os.close(write_end)
+        try:
+            result, folder = box.result(False)
+            said = os.read(read_end, 4096)
+        finally:
+            os.close(read_end)
+        if folder is not None:
+            os.close(folder)
+        if result["error"] or result["status"] != 0:
+            raise SandboxFailure(result["error"] or f"a box's trial run ended with status {result['status']}"
+                                 + (f" ({said.decode('utf-8', 'replace').strip()})" if said else ""))
 
     def close(self):
         with self.lock:

@@ -306,13 +306,19 @@ def main(argv):
         sys.stderr.write(f"{PROG}: {reason}\n")
         return 2
     deprecation(options, entries)
-    with judging.Workspace(options["sandbox"]) if entries else contextlib.nullcontext() as workspace:
-        return check_and_report(options, programs, html_report, inputs, entries, workspace)
+    try:
+        workspace = judging.Workspace(options["sandbox"], options["build"]) if entries else contextlib.nullcontext()
+        with workspace:
+            return check_and_report(options, programs, html_report, inputs, entries, workspace)
+    except Usage as reason:
+        sys.stderr.write(f"{PROG}: {reason}\n")
+        return 2
 
 
 def check_and_report(options, programs, html_report, inputs, entries, workspace):
     try:
-        prepared = judging.prepare_all(entries, workspace.build, options["jobs"]) if entries else []
+        prepared = (judging.prepare_all(entries, workspace.build, options["jobs"], workspace.isolation)
+                    if entries else [])
     except Usage as reason:
         sys.stderr.write(f"{PROG}: {reason}\n")
         return 2

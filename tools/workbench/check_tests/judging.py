@@ -14,7 +14,7 @@ from ..candidates import EXPECTATIONS, VERDICTS, limit_text
 from .checking import PROG, stop_on_signal
 from .. import expected_results
 from ..errors import Interrupted, Usage
-from ..isolation import Isolation, stderr_warning
+from ..isolation import Isolation
 from ..names import json_name, natural_key, shown
 from ..progress import Count, end_line
 from .table import plural
@@ -54,14 +54,15 @@ def find_submissions(folder):
     return found
 
 
-def prepare_all(entries, build_dir, jobs):
-    """Every candidate prepared (C++ sources compiled, some at a time), in
-    the order given; the first refusal in that order raises Usage."""
+def prepare_all(entries, build_dir, jobs, isolation):
+    """Every candidate prepared (C++ sources compiled, some at a time, in the
+    sandbox where isolation has one), in the order given; the first refusal
+    in that order raises Usage."""
     sources = sum(1 for path, _, _ in entries if path.lower().endswith(candidates.CPP_SUFFIXES))
     if sources:
         sys.stderr.write(f"{PROG}: compiling {plural(sources, 'C++ source')}\n")
     with ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = [pool.submit(candidates.prepare, path, shown(label), expectation, build_dir)
+        futures = [pool.submit(candidates.prepare, path, shown(label), expectation, build_dir, isolation)
                    for path, label, expectation in entries]
         try:
             return [future.result() for future in futures]
@@ -76,20 +77,32 @@ class Workspace:
     the isolation of the runs (the sandbox and the control groups), removed
     at the end whatever happens."""
 
-    def __init__(self, use_sandbox):
-        self.use_sandbox = use_sandbox
+    def __init__(self, use_sandbox, build):
+        self.use_sandbox, self.build_dir = use_sandbox, build
 
     def __enter__(self):
+        """Usage when the candidates cannot be run as asked (no sandbox)."""
         self.root = tempfile.mkdtemp(prefix="check-tests-candidates.")
         self.build, self.runs = os.path.join(self.root, "build"), os.path.join(self.root, "runs")
-        os.mkdir(self.build)
-        os.mkdir(self.runs)
-        self.isolation = Isolation(self.use_sandbox, stderr_warning(PROG))
+        try:
+            os.mkdir(self.build)
+            os.mkdir(self.runs)
+            self.isolation = Isolation(self.use_sandbox, self.build_dir, self.root)
+        except BaseException:
+            remove_quietly(self.root)
+            raise
         return self
 
     def __exit__(self, *exception):
         self.isolation.close()
-        candidates.remove_folder(self.root)
+        remove_quietly(self.root)
+
+
+def remove_quietly(folder):
+    try:
+        candidates.remove_folder(folder)
+    except OSError as error:
+        sys.stderr.write(f"{PROG}: cannot remove {shown(folder)}: {error.strerror}\n")
 
 
 def cell_of(outcome):
@@ -169,6 +182,12 @@ def expectation_failure(candidate, valid, cells, limits, isolation, stated=None)
         return None
     if candidate.build_error is not None:
         return f"{label} does not compile"
+    unjudged = [(row, cell) for row, cell in zip(valid, cells) if cell["verdict"] not in VERDICTS]
+    if unjudged:
+        row, cell = unjudged[0]
+        first = "" if len(unjudged) == 1 else ", the first"
+        return (f"{label} could not be judged on {plural(len(unjudged), 'input')}{first}: {row['shown']}, "
+                f"{verdict_text(cell)}")
     judged = [(row, cell) for row, cell in zip(valid, cells) if cell["verdict"] in VERDICTS]
     if stated is not None:
         return expected_results.failure(label, stated, judged)

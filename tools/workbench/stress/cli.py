@@ -18,7 +18,7 @@ import time
 
 from .. import candidates, programs
 from ..errors import Interrupted, Usage
-from ..isolation import Isolation, stderr_warning
+from ..isolation import Isolation
 from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits, memory_limit, time_limit
 from ..names import shown
 from ..progress import Count, Progress, end_line
@@ -369,7 +369,7 @@ def main(argv):
     for stream in (sys.stdout, sys.stderr):
         stream.reconfigure(errors="backslashreplace")
     signal.signal(signal.SIGTERM, interrupted)
-    work = None
+    work = isolation = None
     try:
         try:
             options = parse_arguments(argv)
@@ -379,7 +379,9 @@ def main(argv):
             work = tempfile.mkdtemp(prefix="stress.", dir=os.environ.get("TMPDIR") or None)
             candidate = None
             if options["candidate"]:
-                candidate = candidates.prepare(options["candidate"], shown(options["candidate"]), None, work)
+                isolation = Isolation(options["sandbox"], options["build"], work)
+                candidate = candidates.prepare(options["candidate"], shown(options["candidate"]), None, work,
+                                               isolation)
                 if candidate.command is None:
                     raise Usage(f"{shown(options['candidate'])} does not compile:\n{candidate.build_error.rstrip()}")
         except Usage as reason:
@@ -389,11 +391,7 @@ def main(argv):
         try:
             if candidate is None:
                 return stress_solvers(options, solvers)
-            isolation = Isolation(options["sandbox"], stderr_warning(PROG))
-            try:
-                return stress_candidate(options, solvers, candidate, work, isolation)
-            finally:
-                isolation.close()
+            return stress_candidate(options, solvers, candidate, work, isolation)
         except RuntimeError as problem:
             end_line()
             sys.stderr.write(f"{PROG}: {problem}\n")
@@ -408,5 +406,7 @@ def main(argv):
         candidates.stop_all()
         return 130
     finally:
+        if isolation:
+            isolation.close()
         if work:
             candidates.remove_folder(work)
