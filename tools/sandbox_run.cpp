@@ -6,7 +6,7 @@
 // process ids), so that nothing a run leaves reaches the next: a fresh /box
 // holding only the placed files and a fresh /tmp, both sized tmpfs file
 // systems that vanish with the run, no System V IPC object or keyring of an
-// earlier run, and /proc/sys read-only. Its first
+// earlier run, and a /proc that shows the run's own processes. Its first
 // child is process 1 of the run's process namespace (the keeper): the
 // candidate cannot signal or trace it, it reaps every process of the run,
 // and when the candidate ends it ends the rest and reports.
@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <ctime>
 
 #include <dirent.h>
@@ -231,13 +232,18 @@ void copy_in(int from, const char* name) {
   close(from);
 }
 
-// The run sees the sandbox's /proc (a new one could not be mounted over
-// the one bwrap covered); its kernel settings are read-only whatever bwrap did.
-void protect_proc() {
-  if (mount("/proc/sys", "/proc/sys", nullptr, MS_BIND | MS_REC, nullptr) != 0) fail("bind proc/sys");
-  if (mount(nullptr, "/proc/sys", nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC,
-            nullptr) != 0)
-    fail("proc/sys read-only");
+// The keeper's /proc shows the run's own processes, and its kernel
+// settings read-only: a new one, over the machine's that the sandbox holds
+// (a new one may be mounted only where one is fully in sight).
+void mount_proc() {
+  if (mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) fail("proc");
+  for (const char* covered : {"/proc/sys", "/proc/sysrq-trigger"}) {
+    if (access(covered, F_OK) != 0) continue;
+    if (mount(covered, covered, nullptr, MS_BIND | MS_REC, nullptr) != 0) fail(covered);
+    if (mount(nullptr, covered, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC,
+              nullptr) != 0)
+      fail(covered);
+  }
 }
 
 // Everything of the box but its process ids: the mounts, the placed files.
@@ -256,7 +262,6 @@ void make_box(const Settings& settings) {
   // The other candidates' programs go out of sight under an empty file system.
   if (mount("tmpfs", kPrograms, "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC | MS_RDONLY, "size=4k,nr_inodes=1") != 0)
     fail("hide programs");
-  protect_proc();
 }
 
 void set_limit(int resource, unsigned long long value) {
@@ -402,6 +407,7 @@ unsigned long long reaped_cpu_us(const struct rusage& usage) {
 }
 
 [[noreturn]] void keep(const Settings& settings) {
+  mount_proc();
   char go[16];
   ssize_t got;
   while ((got = recv(kReport, go, sizeof go, 0)) < 0 && errno == EINTR) {

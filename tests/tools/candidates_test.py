@@ -26,8 +26,6 @@ from workbench.errors import Usage  # noqa: E402
 from workbench.isolation import Isolation  # noqa: E402
 from workbench.limits import Limits  # noqa: E402
 
-isolation = Isolation(False, print)
-
 SUBMISSIONS = os.path.join(source, "tests", "tools", "submissions")
 CHAIN = b"5\n1 0 0 0 0\n4\n1 2\n2 3\n3 4\n4 5\n"     # answer 3, reached at step 2
 INITIAL_ONLY = b"3\n1 0 0\n1\n2 3\n"                 # answer 1: the initial count alone
@@ -45,6 +43,7 @@ work = tempfile.mkdtemp(prefix="candidates-test.")
 build, scratch = os.path.join(work, "build"), os.path.join(work, "scratch")
 os.mkdir(build)
 os.mkdir(scratch)
+isolation = Isolation(False, None, work)
 
 
 def program(name, text, mode=0o755):

@@ -95,9 +95,8 @@ done
 # The program it starts lies beside it: the sandbox's private /tmp shows a
 # candidate only its own folder there, and the build may be under /tmp.
 cp "$build/solution/solution" "$work/solution"
-printf '#!/bin/sh\nexec "%s"\n' "$work/solution" > "$work/right.sh"   # writes tambril.sol
-chmod +x "$work/right.sh"
-candidate right "$work/right.sh" --runs 15 --seed 7
+cp "$work/solution" "$work/right.bin"   # writes tambril.sol; a program of its own, as the sandbox shows only it
+candidate right "$work/right.bin" --runs 15 --seed 7
 [ $status -eq 0 ] || fail "a right program failed: $(cat "$work/right/err" "$work/right/out")"
 grep -q '15/15 runs OK' "$work/right/err" || fail "no progress line: $(cat "$work/right/err")"
 

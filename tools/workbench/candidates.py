@@ -86,7 +86,7 @@ class Outcome:
 
 # ---------------------------------------------------------------- preparing
 
-def prepare(path, label, expectation, build_dir, isolation):
+def prepare(path, label, expectation, build_dir, isolation=None):
     """The candidate at path, ready to run; Usage when it cannot be run. A C++
     source is compiled here, once, into build_dir (in the sandbox, where
     isolation has one); a compile error is kept in build_error, not raised.

@@ -29,7 +29,7 @@ TRAMPOLINE = ('for f do shift; [ "$f" = -- ] && break; echo 0 > "$f" || exit 125
               'ulimit -t "$1" && ulimit -f "$2" || exit 125; [ "$3" = - ] || ulimit -v "$3" || exit 125; '
               'shift 3; exec "$@"')
 SHELL = "/bin/sh"
-INSTALL_HINT = "install bubblewrap (apt-get install bubblewrap), or give --no-sandbox to run them with your rights"
+NOT_WITHOUT = "give --no-sandbox to run them with your rights instead"
 PROGRAMS_FOLDER = "programs"
 
 
@@ -58,7 +58,8 @@ class Isolation:
         if use_sandbox:
             self.bwrap = sandbox.find_bwrap()
             if self.bwrap is None:
-                raise Usage(f"no sandbox for the candidates: bubblewrap (bwrap) is not installed; {INSTALL_HINT}")
+                raise Usage("no sandbox for the candidates: bubblewrap (bwrap) is not installed; install it "
+                            f"(apt-get install bubblewrap), or {NOT_WITHOUT}")
             helper = programs.locate(["sandbox_run"], build)["sandbox_run"]
         self.layout = cgroup.find()
         self.gnu_time = None if self.layout else find_gnu_time()
@@ -68,7 +69,7 @@ class Isolation:
                 self.sandboxes.prove()
             except SandboxFailure as failure:
                 self.close()
-                raise Usage(f"no sandbox for the candidates: {failure}; {INSTALL_HINT}")
+                raise Usage(f"no sandbox for the candidates: {failure}; they run only in one, or {NOT_WITHOUT}")
 
     @property
     def sandbox(self):
@@ -86,6 +87,7 @@ class Isolation:
         """The facts a report states about every run."""
         return {"sandbox": self.sandbox, "sandbox_missing": None if self.sandboxes else self.why_not,
                 "measured_by": self.measured_by, "memory_limit_by": self.memory_limit_by}
+
 
     def new_group(self, limits):
         """A control group for one run, or None where none can be made."""
@@ -126,3 +128,37 @@ def stderr_warning(prog):
     def warn(line):
         sys.stderr.write(f"{prog}: {line}\n")
     return warn
+
+
+def sandbox_words(facts):
+    """How the runs were isolated, as the reports say it: (a phrase for a
+    line of text, a sentence for the page)."""
+    if facts.get("sandbox") == "bubblewrap":
+        return ("in a bubblewrap sandbox",
+                "Each run in a bubblewrap sandbox: the system's folders read-only, its own program and a fresh "
+                "folder holding its input, a private /tmp, no network, a user and namespaces of its own.")
+    return (f"without a sandbox, with your rights ({facts.get('sandbox_missing')})",
+            f"Runs without a sandbox, with your rights: {facts.get('sandbox_missing')}.")
+
+
+def measured_words(facts):
+    """How the figures were measured and the memory limited, as the reports
+    say it: (a phrase, a sentence for the page, a note on the memory limit or None)."""
+    measured = facts.get("measured_by")
+    boxed = facts.get("sandbox") == "bubblewrap"
+    if measured != "rusage":
+        phrase = f"measured by a control group ({measured})"
+        sentence = f"CPU time and peak memory measured by a control group ({measured})."
+    elif boxed:
+        phrase = "measured over every process of the run by the sandbox"
+        sentence = ("CPU time and peak memory measured over every process of the run by the sandbox: the reaped "
+                    "ones and, every 10 ms, the live ones.")
+    else:
+        phrase = "measured from the reaped processes"
+        sentence = "CPU time and peak memory measured from the reaped processes."
+    note = None
+    if facts.get("memory_limit_by") == "address space":
+        note = ("the memory limit is an address-space limit of each process and a sum over them: a failed "
+                "allocation may show as a RUN-TIME ERROR" if boxed else
+                "the memory limit is an address-space limit: a failed allocation may show as a RUN-TIME ERROR")
+    return phrase, sentence, note

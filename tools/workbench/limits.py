@@ -21,7 +21,7 @@ DEFAULT_MEMORY_LIMIT = 256        # MiB a run
 SOLVERS_NEED_MIB = 4
 FILE_SIZE_LIMIT = 64 << 20        # bytes of one file a candidate writes (its answer is read up to 1 MiB)
 TMP_SIZE = 64 << 20               # bytes of the private /tmp inside the sandbox
-BOX_SIZE = 64 << 20               # bytes of a run's own folder inside the sandbox (its input and what it writes)
+BOX_SIZE = 128 << 20              # bytes of a run's own folder inside the sandbox: its input, and files up to FILE_SIZE_LIMIT
 BOX_FILES = 4096                  # files and folders in each of the two
 PROCESS_LIMIT = 128               # processes and threads of one run, where a control group counts them
 

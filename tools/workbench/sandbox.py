@@ -96,7 +96,7 @@ def command(program, init, helper, programs, shown, control_fd, user):
         for capability in BOX_CAPABILITIES:
             options += ["--cap-add", capability]
     options += system_binds()
-    options += ["--dev", "/dev", "--proc", "/proc", "--dir", "/tmp", "--dir", "/box", "--dir", "/program",
+    options += ["--dev", "/dev", "--bind", "/proc", "/proc", "--dir", "/tmp", "--dir", "/box", "--dir", "/program",
                 "--ro-bind", programs, PROGRAMS,
                 "--ro-bind", init, f"{HELPERS}/sandbox_init.py", "--ro-bind", helper, f"{HELPERS}/sandbox_run"]
     for folder in dict.fromkeys(python_folders + list(shown)):

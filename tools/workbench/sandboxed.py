@@ -61,25 +61,27 @@ class Sandbox:
             home_files = [os.open(path, os.O_WRONLY | os.O_CLOEXEC) for path in homes]
             self.send({"op": "hello", "user": None if self.claim is None else self.claim.uid}, home_files)
             ready, _ = self.receive(START_TIMEOUT)
+            if ready is None or ready.get("op") != "ready":
+                raise SandboxFailure("the sandbox did not start")
         except (SandboxFailure, OSError) as error:
+            why = str(error) if isinstance(error, SandboxFailure) else \
+                f"the sandbox cannot join its group: {error.strerror}"
+            said = self.said()
             self.close()
-            if isinstance(error, SandboxFailure):
-                raise SandboxFailure(f"{error}{self.said()}")
-            raise SandboxFailure(f"the sandbox cannot join its group: {error.strerror}")
+            raise SandboxFailure(f"bwrap cannot make a sandbox here ({said})" if said else why)
         finally:
             for fd in home_files:
                 os.close(fd)
-        if ready is None or ready.get("op") != "ready":
-            self.close()
-            raise SandboxFailure(f"the sandbox did not start{self.said()}")
 
     def said(self):
-        """What bwrap said on its way out, as the end of a reason."""
+        """The last line bwrap said on its way out, or "" (it is killed first:
+        a sandbox that failed does not end by itself)."""
+        kill_session(self.pid)
         try:
             text = self.process.stderr.read(4096).decode("utf-8", "replace").strip()
         except (OSError, ValueError):
             return ""
-        return f" ({text.splitlines()[-1]})" if text else ""
+        return text.splitlines()[-1] if text else ""
 
     @property
     def pid(self):

@@ -11,6 +11,7 @@ shows as "-" or is left out, never as a fault."""
 import os
 
 from .. import expected_results
+from ..isolation import measured_words, sandbox_words
 from .table import memory_text, plural, times_text
 
 VERDICT_COLOURS = {         # each cell's fill
@@ -201,13 +202,7 @@ def isolation_note(facts, text):
     """How the runs were isolated and measured, in words."""
     if not isinstance(facts, dict):
         return ""
-    sandbox = ("Each run in a bubblewrap sandbox (read-only file system but its scratch folder, private /tmp, "
-               "no network, its own process namespace)." if facts.get("sandbox") == "bubblewrap"
-               else f"Runs without a sandbox: {facts.get('sandbox_missing')}.")
-    measured = facts.get("measured_by")
-    how = (f"CPU time and peak memory measured by a control group ({measured})." if measured != "rusage"
-           else "CPU time and peak memory measured from the reaped processes.")
-    note = ""
-    if facts.get("memory_limit_by") == "address space":
-        note = " The memory limit is an address-space limit: a failed allocation may show as a run-time error."
+    sandbox = sandbox_words(facts)[1]
+    _, how, memory = measured_words(facts)
+    note = f" {memory[0].upper()}{memory[1:].replace('RUN-TIME ERROR', 'run-time error')}." if memory else ""
     return f'<p class="summary">{text(sandbox + " " + how + note)}</p>'

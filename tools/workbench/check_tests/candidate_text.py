@@ -4,6 +4,7 @@ memory), the limits and the isolation of the runs, each candidate's line (its
 expectation and the inputs that caught it, the first named), the compiler's
 text of a source that did not compile, and the expectations that fail."""
 
+from ..isolation import measured_words, sandbox_words
 from .judging import NOT_RUN
 from .table import memory_text, plural, times_text
 
@@ -19,14 +20,11 @@ def cell_text(cell):
 def isolation_lines(limits, isolation):
     """How every run was limited, isolated and measured, in words."""
     facts = isolation.describe()
-    sandbox = ("in a bubblewrap sandbox" if facts["sandbox"] == "bubblewrap"
-               else f"without a sandbox ({facts['sandbox_missing']})")
-    measured = (f"measured by a control group ({facts['measured_by']})" if facts["measured_by"] != "rusage"
-                else "measured from the reaped processes")
+    sandbox, measured, note = sandbox_words(facts)[0], *measured_words(facts)[::2]
     lines = [f"limits a run: {limits.cpu_seconds:g} s of CPU time (stopped after {limits.wall_seconds:g} s of wall "
              f"time), {limits.memory_mib} MiB; runs {sandbox}, {measured}"]
-    if facts["memory_limit_by"] == "address space":
-        lines.append("the memory limit is an address-space limit: a failed allocation may show as a RUN-TIME ERROR")
+    if note:
+        lines.append(note)
     return lines
 
 

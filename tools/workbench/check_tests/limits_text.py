@@ -4,6 +4,7 @@ limit with its arithmetic (the largest accepted use, the factor, the rounding
 step, the margin) and every candidate against it; then the sensitive
 candidates and what fails."""
 
+from ..isolation import measured_words, sandbox_words
 from .table import plural
 
 ROLE_NAMES = {"accepted": "accepted", "too_slow": "too slow", "too_big": "too big"}
@@ -49,10 +50,7 @@ def runs_line(result):
     runs measured without a control group can miss a child that the
     candidate did not wait for."""
     limits, facts = result["accepted_limits"], result["isolation"]
-    sandbox = ("in a bubblewrap sandbox" if facts["sandbox"] == "bubblewrap"
-               else f"without a sandbox ({facts['sandbox_missing']})")
-    measured = (f"measured by a control group ({facts['measured_by']})" if facts["measured_by"] != "rusage"
-                else "measured from the reaped processes")
+    sandbox, measured = sandbox_words(facts)[0], measured_words(facts)[0]
     return (f"accepted runs under {limits.cpu_seconds:g} s of CPU time and {limits.memory_mib} MiB; "
             f"runs {sandbox}, {measured}")
 
