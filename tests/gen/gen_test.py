@@ -76,7 +76,8 @@ def features(work):
     """Every feature kind has its feature on every size and seed it accepts:
     the smallest sizes (each kind refuses those it cannot make), a middle one,
     edge counts near the least, every layout read the same by both programs,
-    and a few of the largest sizes."""
+    and a few of the largest sizes; and each valid file is one that
+    check-tests finds in order."""
     kinds = lines("--features")
     folder = os.path.join(work, "set")
     os.mkdir(folder)
@@ -108,7 +109,10 @@ def features(work):
         kind = name.split("@")[0]
         if kind not in row["features"]:
             fail(f"{name} lacks {kind}; it has {row['features']}")
-    print(f"features: {len(rows)} files, each with its kind's feature")
+        # A valid file is one that a set which passes can hold.
+        if row["solution"]["verdict"] == "answer" and row["problem"]:
+            fail(f"{name} is a problem to check-tests: tambril {row['tambril']['text']}, {row['agreement']}")
+    print(f"features: {len(rows)} files, each with its kind's feature, the valid ones in order")
 
 
 def long_transient(work):

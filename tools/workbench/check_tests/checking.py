@@ -20,7 +20,7 @@ from ..runner import Runner, find_gnu_time, read_head
 from .scratch import SCRATCH_INPUT, WorkDirectories, place_input
 from .task_header import read_header
 from .verdicts import (agreement, expected_invalid, expected_verdict, has_problem, solution_verdict,
-                       stopped_in_sum, tambril_verdict)
+                       stopped_in_sum, tambril_reads_n_alone, tambril_verdict)
 
 PROG = "check-tests"
 # Each program gets a directory of its own: tambril writes its answer into a
@@ -79,6 +79,12 @@ def add_explanation(row, run, header, in_sum):
         row["explain_note"] = why
 
 
+def whole(source):
+    """Every byte of an open input."""
+    source.seek(0)
+    return source.read()
+
+
 def check_input(input_path, programs, runner, directories):
     """Checks one input in a work directory, which it empties again, and
     returns its row."""
@@ -100,6 +106,10 @@ def check_input(input_path, programs, runner, directories):
         header = None
         if solution["verdict"] == "answer":
             header = read_header(lambda size: os.pread(source.fileno(), size, 0))
+        # The whole input is read again only where the answers differ as
+        # they do when tambril reads N alone.
+        agreed = agreement(solution, tambril, header.marked if header else None,
+                           lambda: tambril_reads_n_alone(whole(source)))
 
     for verdict, (run, _) in ((solution, outcomes["solution"]), (tambril, outcomes["tambril"])):
         verdict["seconds"] = None if run["seconds"] is None else round(run["seconds"], 4)
@@ -107,7 +117,7 @@ def check_input(input_path, programs, runner, directories):
         verdict["max_rss_kib"] = run["kib"]
     row["solution"], row["tambril"] = solution, tambril
     row["expected"] = expected_invalid(solution) if invalid else expected_verdict(answer_path, solution)
-    row["agreement"] = agreement(solution, tambril, header.marked if header else None)
+    row["agreement"] = agreed
     row["problem"] = has_problem(row)
     add_explanation(row, outcomes["explain"], header, stopped_in_sum(outcomes["tambril"][0]))
     return row

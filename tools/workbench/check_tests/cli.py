@@ -35,7 +35,9 @@ Checks every input of a test set with both solvers and prints one row per input:
   expected   whether NAME.sol, NAME.ans or NAME.out beside the input holds that answer
   tambril    its answer, or error N (cause) of its run-time error stop
   agreement  agree, known difference (the answer is the initial count alone,
-             which tambril does not count), or DIFFER
+             which tambril does not count), one-line reading (a file laid out
+             on one line, from which tambril reads N alone and answers 0), or
+             DIFFER, which is a problem (the two known differences are not)
   answer at  the step at which the answer is first reached
   then the wall time and the peak memory of each solver's run (the memory as GNU
   time, /usr/bin/time, measures it; without it, "-" where it cannot be told),

@@ -16,10 +16,13 @@ from .verdicts import EXPECTED_INVALID
 
 # Why an input is worth having, one fact each; the order is the order of
 # rows, JSON lists and the coverage summary.
-# A feature for valid inputs is one a set in order can have; the others only
-# an input that the checks count as a problem can have (an invalid input, or
-# one on which the solvers differ), unless the input is a made set's invalid
-# one: --require-all asks for them only when the run holds such inputs.
+# A feature for valid inputs is one that every set of valid inputs in order
+# should have. The others belong to invalid inputs, which are in order only
+# in a made set's invalid/ folder, and to files that the two programs read
+# differently (reading_differs: in order where tambril reads N alone from a
+# file on one line, or where the answers still agree), which a set of valid
+# inputs need not hold: --require-all asks for them only when the run holds
+# a made set's invalid inputs.
 Feature = collections.namedtuple("Feature", "id group label gap has for_valid", defaults=(True,))
 
 # What features are read from, for one input.

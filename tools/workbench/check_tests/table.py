@@ -2,7 +2,7 @@
 report."""
 
 from .answer_step import latest
-from .verdicts import EXPECTED_INVALID
+from .verdicts import EXPECTED_INVALID, KNOWN_DIFFERENCE, ONE_LINE_READING
 
 
 def seconds_text(value):
@@ -63,7 +63,8 @@ def summarize(rows):
         "latest_answer_at": latest_step,
         "latest_answer_files": latest_files,
         "agree": count(lambda r: r["agreement"] == "agree"),
-        "known_difference": count(lambda r: r["agreement"] == "known difference"),
+        "known_difference": count(lambda r: r["agreement"] == KNOWN_DIFFERENCE),
+        "one_line_reading": count(lambda r: r["agreement"] == ONE_LINE_READING),
         "differ": count(lambda r: r["agreement"] == "DIFFER"),
         "problems": count(lambda r: r["problem"]),
     }
@@ -82,7 +83,8 @@ def summary_line(s):
     if s.get("expected_invalid"):
         parts.append(f"meant invalid {s['invalid_refused']} refused, "
                      f"{s['expected_invalid'] - s['invalid_refused']} not")
-    parts.append(f"tambril {s['agree']} agree, {s['known_difference']} known difference, "
+    one_line = f"{s['one_line_reading']} one-line reading, " if s.get("one_line_reading") else ""
+    parts.append(f"tambril {s['agree']} agree, {s['known_difference']} known difference, {one_line}"
                  f"{s['differ']} differ")
     troubles = [plural(s["problems"], "input") + " with problems"] if s["problems"] else []
     if "candidates" in s:

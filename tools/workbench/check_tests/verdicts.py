@@ -1,6 +1,7 @@
 """What each solver's run means (its answer, the input rule it reports, its
 error stop, or how the run failed), whether the expected-answer file holds
-solution's answer, and whether the two solvers agree."""
+solution's answer, and whether the two solvers agree, or differ for one of
+the two reasons known."""
 
 import errno
 import os
@@ -155,27 +156,59 @@ def expected_invalid(solution):
     return {"file": None, "status": "not refused", "value": None, "text": "NO, expects invalid"}
 
 
-def agreement(solution, tambril, initial_count):
-    """agree, known difference (solution's answer is the initial count alone,
-    which tambril does not count), DIFFER, or n/a for an input solution
-    does not answer."""
+# The two ways in which tambril answers a valid input otherwise than
+# solution by design, which are no problem.
+KNOWN_DIFFERENCE = "known difference"     # tambril does not count the marks before its first step
+ONE_LINE_READING = "one-line reading"     # tambril reads N alone from a file laid out on one line
+KNOWN_DIFFERENCES = (KNOWN_DIFFERENCE, ONE_LINE_READING)
+
+# How tambril reads a file (doc/running.md): after N it skips the rest of the
+# line, which ends at a line feed or a carriage return; every byte up to 32
+# separates numbers; a Ctrl-Z byte ends the data.
+LINE_END = re.compile(rb"[\n\r]")
+SEPARATORS = bytes(range(33))
+CTRL_Z = b"\x1a"
+
+
+def tambril_reads_n_alone(content):
+    """Whether tambril reads N and nothing else from a file: the line that
+    holds its first number holds every other number of the file too, so
+    that nothing but separators follows the end of that line. tambril skips
+    the rest of N's line, so every mark and M read as 0 at the end of the
+    file: it loads N vertices without a mark or an edge, and answers 0."""
+    data = content.split(CTRL_Z, 1)[0]
+    first = len(data) - len(data.lstrip(SEPARATORS))
+    if first == len(data):
+        return False                      # no number at all
+    end = LINE_END.search(data, first)
+    return end is None or not data[end.end():].translate(None, SEPARATORS)
+
+
+def agreement(solution, tambril, initial_count, reads_n_alone=lambda: False):
+    """agree; one-line reading (tambril answers 0 where it reads N alone,
+    from a valid file laid out on one line: reads_n_alone() tells, asked
+    only then); known difference (solution's answer is the initial count
+    alone, which tambril does not count, and tambril answers less); DIFFER;
+    or n/a for an input solution does not answer."""
     if solution["verdict"] != "answer":
         return "n/a"
     if tambril["verdict"] != "answer":
         return "DIFFER"
     if solution["answer"] == tambril["answer"]:
         return "agree"
+    if tambril["answer"] == 0 and reads_n_alone():
+        return ONE_LINE_READING
     if tambril["answer"] < solution["answer"] == initial_count:
-        return "known difference"
+        return KNOWN_DIFFERENCE
     return "DIFFER"
 
 
 def has_problem(row):
     """An input that is not valid (unless it is meant to be invalid and
     solution refuses it), whose expected answer does not match, or on which
-    the solvers differ for other than the known reason."""
+    the solvers differ for other than a known reason."""
     if row["expected"]["status"] == "refused":
         return False
     return (row["solution"]["verdict"] != "answer"
             or row["expected"]["status"] not in ("match", "none")
-            or row["agreement"] not in ("agree", "known difference"))
+            or row["agreement"] not in ("agree",) + KNOWN_DIFFERENCES)
