@@ -48,7 +48,9 @@ accepted=$work/submissions/accepted
 cp "$build/bench/fast_candidate" "$accepted/files"
 cp "$build/bench/fast_candidate_stdio" "$accepted/stdio"
 cp "$build/solution/solution" "$accepted/solution"
-printf '#!/bin/sh\nexec "%s"\n' "$accepted/stdio" > "$accepted/script.sh"
+# A script whose interpreter is the candidate on standard input: the sandbox
+# shows a candidate nothing beside its own file but its interpreter.
+printf '#!%s\n' "$build/bench/fast_candidate_stdio" > "$accepted/script.sh"
 chmod +x "$accepted/script.sh"
 for input in "$work"/set/*.dat; do
   name=$(basename "$input" .dat)

@@ -24,7 +24,7 @@ expected=$(printf '%s\n' ./usr/bin/solution ./usr/bin/tambril ./usr/bin/tambril-
   ./usr/share/tambril-solvers/make-set ./usr/share/tambril-solvers/plan/tambril.plan \
   ./usr/bin/tambril-package ./usr/share/tambril-solvers/package ./usr/share/tambril-solvers/example/tambril.dat \
   ./usr/libexec/tambril-solvers/random_task ./usr/libexec/tambril-solvers/input_validator \
-  ./usr/share/doc/tambril-solvers/changelog.gz ./usr/share/doc/tambril-solvers/copyright \
+  ./usr/libexec/tambril-solvers/sandbox_run ./usr/share/doc/tambril-solvers/changelog.gz ./usr/share/doc/tambril-solvers/copyright \
   ./usr/share/lintian/overrides/tambril-solvers \
   ./usr/share/man/man1/solution.1.gz ./usr/share/man/man1/tambril.1.gz \
   ./usr/share/man/man1/tambril-explain.1.gz ./usr/share/man/man1/tambril-check-tests.1.gz \
@@ -54,10 +54,10 @@ shipped=$(cd "$source/tests/submissions" && find . -name '*.cpp' | sed "s|^\./|$
 dpkg-deb -x "$deb" "$work/unpacked"
 dpkg-deb -x "$dbgsym" "$work/debug"
 declare -A elf_type=([solution]=DYN [tambril]=EXEC [tambril-explain]=DYN [tambril-gen]=DYN [random_task]=DYN
-  [input_validator]=DYN)
-for program in solution tambril tambril-explain tambril-gen random_task input_validator; do
+  [input_validator]=DYN [sandbox_run]=DYN)
+for program in solution tambril tambril-explain tambril-gen random_task input_validator sandbox_run; do
   binary=$work/unpacked/usr/bin/$program
-  case $program in random_task | input_validator) binary=$work/unpacked/usr/libexec/tambril-solvers/$program ;; esac
+  case $program in random_task | input_validator | sandbox_run) binary=$work/unpacked/usr/libexec/tambril-solvers/$program ;; esac
   sections=$(readelf -SW "$binary")
   if grep -qE ' \.(symtab|debug_info) ' <<<"$sections"; then fail "$program is not stripped"; fi
   type=$(readelf -hW "$binary" | awk '$1 == "Type:" { print $2 }')

@@ -49,6 +49,7 @@ COMPILE_TIMEOUT = 600             # seconds: a compiler that takes longer is sto
 # in its box and /tmp), and the sizes of those.
 COMPILE_LIMITS = Limits(60.0, 2048)
 COMPILE_BOX_SIZE = 256 << 20
+COMPILE_SOURCE_LIMIT = 16 << 20   # bytes of a source that is compiled at all
 BOX_PROGRAM = "/program"          # where a box shows its candidate's folder
 BOX_FOLDER = "/box"
 WHITE_SPACE = b" \t\n\r\v\f"
@@ -229,12 +230,19 @@ def compiled_in_box(program, label, expectation, name, isolation):
     folder = program_folder(isolation)
     try:
         reading = os.open(program, os.O_RDONLY | os.O_CLOEXEC)
+        size = os.fstat(reading).st_size
     except OSError as error:
         raise Usage(f"cannot read {name}: {error.strerror}")
+    if size > COMPILE_SOURCE_LIMIT:
+        os.close(reading)
+        return Candidate(label, program, expectation, None,
+                         f"the source is larger than {COMPILE_SOURCE_LIMIT >> 20} MiB: not compiled\n")
     try:
         box = isolation.sandboxes.for_run(compiler[:1])
         ended, output, made = execute_in_box(box, argv, [source], None, None, [reading], COMPILE_LIMITS,
                                              isolation, merge_errors=True, box_size=COMPILE_BOX_SIZE)
+    except SandboxFailure as failure:
+        raise Usage(f"cannot compile {name}: the sandbox failed: {failure}")
     finally:
         os.close(reading)
     text = output[:BUILD_ERROR_LIMIT].decode("utf-8", "replace")

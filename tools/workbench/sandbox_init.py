@@ -24,7 +24,8 @@ null) and "groups" (how many cgroup.procs files come last), with the files
 passed along: standard output, standard error, the files to place, the
 groups' files; and "kill" while a run goes on. To the tool: "ready" once,
 then for each run "ended" with "status" (wait status or null), "error"
-(text or null), "cpu_seconds", "maxrss_kib", "sum_kib" (null when unknown),
+(why the candidate could not start, or null), "fault" (why its box could
+not be made or joined: a fault of the sandbox, not of the candidate, or null), "cpu_seconds", "maxrss_kib", "sum_kib" (null when unknown),
 "over" ("cpu", "memory" or null: the keeper stopped the run at a total it
 counts where no control group does), "killed" (asked to), and /box passed
 along when the box was made. End of file on the socket ends the sandbox."""
@@ -147,7 +148,7 @@ def serve_run(control, message, fds, devnull, user):
     """One run, from its start to the report of its end."""
     place = len(message["place"])
     groups = fds[2 + place:]
-    result = {"op": "ended", "status": None, "error": None, "cpu_seconds": None, "maxrss_kib": None,
+    result = {"op": "ended", "status": None, "error": None, "fault": None, "cpu_seconds": None, "maxrss_kib": None,
               "sum_kib": None, "over": None, "killed": False}
     box = None
     started_cpu = children_cpu()
@@ -156,19 +157,19 @@ def serve_run(control, message, fds, devnull, user):
         try:
             spawn(message, fds[:2 + place], devnull, theirs.fileno(), user)
         except OSError as error:
-            result["error"] = f"the box cannot start: {os.strerror(error.errno or errno.EIO)}"
+            result["fault"] = f"the box cannot start: {os.strerror(error.errno or errno.EIO)}"
         finally:
             theirs.close()
             for fd in fds[:2 + place]:
                 os.close(fd)
-        if result["error"] is None:
+        if result["fault"] is None:
             box, result = follow(control, ours, groups, result)
     finally:
         for fd in groups:
             os.close(fd)
         ours.close()
         end_all()
-    if result["status"] is None and result["error"] is None:
+    if result["status"] is None and result["error"] is None and result["fault"] is None:
         result["cpu_seconds"] = children_cpu() - started_cpu
     try:
         send(control, result, [box] if box is not None else [])
@@ -186,7 +187,7 @@ def follow(control, ours, groups, result):
     if not text.startswith("ready ") or len(passed) != 1:
         for fd in passed:
             os.close(fd)
-        result["error"] = failure(text) if text.startswith("failed ") else "the box cannot be made"
+        result["fault"] = failure(text) if text.startswith("failed ") else "the box cannot be made"
         return None, result
     box = passed[0]
     keeper = int(words(text)["pid"])
@@ -194,7 +195,7 @@ def follow(control, ours, groups, result):
         for group in groups:
             os.write(group, str(keeper).encode())
     except OSError as error:
-        result["error"] = f"cannot join the run's control group: {os.strerror(error.errno)}"
+        result["fault"] = f"the box cannot join the run's control group: {os.strerror(error.errno)}"
         return box, result
     ours.send(b"go")
     while True:
@@ -204,7 +205,7 @@ def follow(control, ours, groups, result):
             if said.startswith("ended "):
                 take_report(words(said), result)
             elif said.startswith("failed "):
-                result["error"] = failure(said)
+                result["fault"] = failure(said)
             return box, result
         asked, extra = receive(control)
         for fd in extra:

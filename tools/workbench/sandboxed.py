@@ -26,7 +26,8 @@ MESSAGE_LIMIT = 1 << 16
 PROOF = "/bin/true"               # the trial run that proves a sandbox works
 PROOF_LIMITS = {"cpu_rlimit": 10, "address_space": 0, "file_size": 1 << 20, "processes": 16, "box_size": 1 << 20,
                 "tmp_size": 1 << 20, "inodes": 16, "cpu_total_us": 0, "memory_total": 0}
-ENDED_FIELDS = {"status": (int, type(None)), "error": (str, type(None)), "cpu_seconds": (int, float, type(None)),
+ENDED_FIELDS = {"status": (int, type(None)), "error": (str, type(None)), "fault": (str, type(None)),
+                "cpu_seconds": (int, float, type(None)),
                 "maxrss_kib": (int, type(None)), "sum_kib": (int, type(None)), "over": (str, type(None)),
                 "killed": bool}
 
@@ -140,7 +141,8 @@ class Sandbox:
 
     def result(self, kill):
         """(how the run ended, its box's folder or None), after killing it
-        when kill; SandboxFailure when the sandbox ended instead."""
+        when kill; SandboxFailure when the sandbox ended instead, or could not
+        make the run's box (then it is not asked again)."""
         if kill:
             self.send({"op": "kill"})
         ended, fds = self.receive(KILL_TIMEOUT if kill else None)
@@ -151,6 +153,10 @@ class Sandbox:
             for fd in fds:
                 os.close(fd)
             raise self.failed("the sandbox's report of a run is not whole")
+        if ended["fault"]:
+            for fd in fds:
+                os.close(fd)
+            raise self.failed(ended["fault"])
         return ended, (fds[0] if fds else None)
 
     def release(self):

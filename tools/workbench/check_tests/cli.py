@@ -64,11 +64,12 @@ time of every process of the run, and the peak memory that of all of them,
 as a memory control group measures them where check-tests may make one (as
 root, or in a delegated group); elsewhere from the reaped processes, and the
 memory limit is then an address-space limit, under which a failed allocation
-may show as a RUN-TIME ERROR. Each candidate runs in a bubblewrap (bwrap)
-sandbox: the file system read-only but its scratch folder, a private /tmp,
-no network, its own process namespace, so that everything it starts ends
-with it; where bwrap cannot start, check-tests says so once and runs it
-without, and the report says which isolation each run had.
+may show as a RUN-TIME ERROR. Each candidate runs, and a C++ source is
+compiled, in a bubblewrap (bwrap) sandbox that shows it nothing but its
+input: the system's folders read-only, its own program, a fresh folder with
+its input, a private /tmp, no network, a user of its own; everything it
+starts ends with it. Where bwrap cannot start, check-tests refuses (status
+2) unless --no-sandbox is given; the report says which isolation each run had.
 A program is an executable, a script with a #! line, or one C++ source (.cpp,
 .cc, .cxx), compiled once with -O2 by CXX, else c++, g++ or clang++ (CXXFLAGS
 added). A submissions folder's programs must do what their folder says:
@@ -117,7 +118,7 @@ goes over the limit at all is a problem.
   --time-limit S  a candidate's CPU time limit a run, in seconds (default 2)
   --memory-limit MIB  a candidate's memory limit a run, in MiB (default 256; at
                   least the 4 MiB that solution and tambril need)
-  --no-sandbox    run the candidates without the bubblewrap sandbox
+  --no-sandbox    run the candidates without the bubblewrap sandbox, with your rights
   --suggest-limits  propose a time and a memory limit from the accepted
                   candidates, and check the others against them (see above)
   --repeat N      runs of each accepted candidate on each input (default 3)

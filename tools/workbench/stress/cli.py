@@ -47,8 +47,8 @@ tambril.dat, with the same bytes on its standard input; its answer is the
 tambril.sol it writes (any letter case), or else its standard output. It is
 an executable, a script with a #! line, or one C++ source (.cpp, .cc, .cxx),
 compiled once with -O2, and it runs as check-tests judges it: in a bubblewrap
-sandbox (where bwrap cannot start, without, as said once), under a CPU time
-limit and a memory limit. On the first WRONG ANSWER, NO ANSWER, RUN-TIME
+sandbox (where bwrap cannot start, stress refuses, unless --no-sandbox),
+under a CPU time limit and a memory limit. On the first WRONG ANSWER, NO ANSWER, RUN-TIME
 ERROR, TIME LIMIT or MEMORY LIMIT, the input is shrunk: vertices removed (the rest renumbered),
 edges removed, vertices unmarked, in halves first and then one at a time,
 each change kept only when solution still answers the input and the program
@@ -66,7 +66,7 @@ with both answers and tambril-explain's account of the right one.
   --time-limit S     the candidate's CPU time limit a run (default 2 seconds;
                      a run is also stopped after 3 times it and 1 s more of wall time)
   --memory-limit MIB the candidate's memory limit a run (default 256 MiB)
-  --no-sandbox       run the candidate without the bubblewrap sandbox
+  --no-sandbox       run the candidate without the bubblewrap sandbox, with your rights
   --timeout S        the same as --time-limit S (deprecated)
 
 Exit status 0 when every run passes, 1 on the first failure, 2 on bad usage
