@@ -245,7 +245,7 @@ class counted:
         return self
 
     def __exit__(self, kind, stop, traceback):
-        if kind is Interrupted and stop.after is None:
+        if isinstance(stop, Interrupted) and stop.after is None:
             stop.after = f"{self.progress.done} of {self.progress.total} runs"
         return False
 
