@@ -51,9 +51,28 @@ def _arrived(number, frame):
 
 
 def install():
-    for number in HANDLED:
-        if signal.getsignal(number) != signal.SIG_IGN:
-            signal.signal(number, _arrived)
+    handled = [number for number in HANDLED if signal.getsignal(number) != signal.SIG_IGN]
+    for number in handled:
+        signal.signal(number, _arrived)
+    if handled:
+        hand_on_to_main_thread()
+
+
+def hand_on_to_main_thread():
+    """The kernel may give a signal to any thread, and the handler then runs
+    only when the main thread next runs Python code, which it does not for
+    as long as it waits on a lock or a process (two signals at once: the
+    other thread may take both). Every signal also writes its number into a
+    pipe; a thread reading it sends the first one to the main thread itself."""
+    read_end, write_end = os.pipe()
+    os.set_blocking(write_end, False)
+    signal.set_wakeup_fd(write_end, warn_on_full_buffer=False)
+    main = threading.main_thread().ident
+
+    def hand_on():
+        signal.pthread_kill(main, os.read(read_end, 1)[0])
+
+    threading.Thread(target=hand_on, name="signals", daemon=True).start()
 
 
 class held:
