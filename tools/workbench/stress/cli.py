@@ -410,13 +410,15 @@ def stress(argv):
         try:
             if candidate is None:
                 return stress_solvers(options, solvers)
-            with signals.held():
-                isolation = Isolation(options["sandbox"], stderr_warning(PROG))
+            isolation = None
             try:
+                with signals.held():
+                    isolation = Isolation(options["sandbox"], stderr_warning(PROG))
                 return stress_candidate(options, solvers, candidate, work, isolation)
             finally:
-                with signals.cleaning():
-                    isolation.close()
+                if isolation:
+                    with signals.cleaning():
+                        isolation.close()
         except RuntimeError as problem:
             signals.check()        # a sandbox or a generator killed by the stop is no failure
             end_line()
