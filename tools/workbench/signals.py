@@ -70,7 +70,11 @@ def hand_on_to_main_thread():
     main = threading.main_thread().ident
 
     def hand_on():
-        signal.pthread_kill(main, os.read(read_end, 1)[0])
+        number = os.read(read_end, 1)[0]
+        try:
+            signal.pthread_kill(main, number)
+        except OSError:
+            pass         # the run has ended meanwhile
 
     threading.Thread(target=hand_on, name="signals", daemon=True).start()
 
