@@ -136,7 +136,7 @@ while read -r pid; do
   ! running "$pid" || { sleep 2; ! running "$pid"; } || fail "a process of the stopped solver is still running"
 done < "$work/pids"
 
-# SIGTERM while a solver runs: it is stopped, the scratch directory goes, status 130.
+# SIGTERM while a solver runs: it is stopped, the scratch directory goes, status 128 + 15.
 : > "$work/pids"
 FAKE_PIDS=$work/pids "$check" --build "$work/fake" "$clean" > "$work/table" 2> "$work/err" &
 checker=$!
@@ -147,8 +147,8 @@ set +e
 wait $checker
 status=$?
 set -e
-[ $status -eq 130 ] || fail "SIGTERM: status $status: $(cat "$work/err")"
-grep -q '^check-tests: interrupted after 0 of 2 inputs$' "$work/err" || fail "SIGTERM said: $(cat "$work/err")"
+[ $status -eq 143 ] || fail "SIGTERM: status $status: $(cat "$work/err")"
+grep -q '^check-tests: interrupted by SIGTERM after 0 of 2 inputs$' "$work/err" || fail "SIGTERM said: $(cat "$work/err")"
 ! running "$(cat "$work/pids")" || { sleep 2; ! running "$(cat "$work/pids")"; } || fail "SIGTERM left the solver running"
 [ ! -e "$work/pids.finished" ] || fail "a hanging solver was waited for, not stopped"
 [ -z "$(ls -A "$work/tmp")" ] || fail "SIGTERM left scratch files: $(ls -A "$work/tmp")"

@@ -25,5 +25,6 @@ Shared:
   outdir       an output folder refused, or made aside and put in place whole
   names        file names as they can be printed and stored
   errors       the ways a run stops early
+  signals      the end of a run on SIGINT, SIGTERM or SIGHUP: all it started ended, its scratch removed
   progress     how far a long run has come, on standard error
 """

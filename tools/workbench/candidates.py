@@ -198,8 +198,10 @@ def compile_source(program, name, build_dir):
     flags = shlex.split(os.environ.get("CXXFLAGS", ""))
     argv = compiler + ["-O2"] + flags + ["-o", binary, program]
     try:
+        # Its temporary files go to its own folder: killed by an interrupt, it leaves them behind.
         process = subprocess.Popen(argv, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                   stderr=subprocess.STDOUT, start_new_session=True)
+                                   stderr=subprocess.STDOUT, start_new_session=True,
+                                   env=dict(os.environ, TMPDIR=folder))
     except OSError as error:
         raise Usage(f"cannot build {name}: {shown(compiler[0])}: {error.strerror}")
     try:

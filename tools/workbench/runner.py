@@ -10,6 +10,7 @@ import subprocess
 import threading
 import time
 
+from . import signals
 from .errors import Interrupted
 
 CAPTURE_LIMIT = 4096            # bytes kept of a solver's standard output, standard error, answer
@@ -64,6 +65,7 @@ class Runner:
         # thread for each run would cost more than a small program's run.
         self.deadline_changed = threading.Condition(self.lock)
         self.watchdog = None
+        signals.on_stop(self.stop_all)
 
     def watch(self):
         """Stops each running program at its deadline, for as long as this process runs."""

@@ -4,18 +4,16 @@ progress and a clean stop."""
 
 import os
 import shutil
-import signal
-import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor, as_completed
 
-from .. import explain
+from .. import explain, signals
 from ..errors import Interrupted
 from .answer_step import first_step
 from .features import Facts, features_of
 from .inputs import find_answer_file, meant_invalid
 from ..names import json_name, shown
-from ..progress import Count, end_line
+from ..progress import Count
 from ..runner import Runner, find_gnu_time, read_head
 from .scratch import SCRATCH_INPUT, WorkDirectories, place_input
 from .task_header import read_header
@@ -134,38 +132,31 @@ def checked_row(path, programs, runner, directories):
         return unchecked_row(row, None, f"check-tests fault: {type(error).__name__}: {error}")
 
 
-def stop_on_signal(number, frame):
-    raise Interrupted()
-
-
 def check_all(inputs, programs, options):
-    """The rows of all inputs in input order; Interrupted on SIGINT or SIGTERM,
-    after every program has been stopped and the scratch directory removed."""
+    """The rows of all inputs in input order; Interrupted on a signal, after
+    every program has been stopped and the scratch directory removed."""
     runner = Runner(options["timeout"], options["timeout_text"], find_gnu_time())
     rows = [None] * len(inputs)
     progress = Count(PROG, len(inputs), "checked")
-    scratch = tempfile.mkdtemp(prefix="check-tests.")
-    directories = WorkDirectories(scratch)
     pool = ThreadPoolExecutor(max_workers=options["jobs"])
+    scratch, directories, futures = None, None, {}
     try:
-        signal.signal(signal.SIGTERM, stop_on_signal)
-        signal.signal(signal.SIGINT, stop_on_signal)
-        futures = {pool.submit(checked_row, path, programs, runner, directories): index
-                   for index, path in enumerate(inputs)}
+        with signals.held():
+            scratch = tempfile.mkdtemp(prefix="check-tests.")
+            directories = WorkDirectories(scratch)
+        for index, path in enumerate(inputs):
+            futures[pool.submit(checked_row, path, programs, runner, directories)] = index
         for future in as_completed(futures):
             rows[futures[future]] = future.result()
             progress.step()
         return rows
-    except Interrupted:
-        signal.signal(signal.SIGTERM, signal.SIG_IGN)
-        signal.signal(signal.SIGINT, signal.SIG_IGN)
-        runner.stop_all()
-        end_line()
-        sys.stderr.write(f"{PROG}: interrupted after {progress.done} of {len(inputs)} inputs\n")
+    except Interrupted as stop:
+        signals.stop_all(futures)
+        stop.after = stop.after or f"{progress.done} of {len(inputs)} inputs"
         raise
     finally:
-        pool.shutdown(wait=True, cancel_futures=True)
-        directories.close()
-        shutil.rmtree(scratch, ignore_errors=True)
-        signal.signal(signal.SIGTERM, signal.SIG_DFL)
-        signal.signal(signal.SIGINT, signal.SIG_DFL)
+        with signals.cleaning():
+            pool.shutdown(wait=True, cancel_futures=True)
+            if scratch:
+                directories.close()
+                shutil.rmtree(scratch, ignore_errors=True)

@@ -9,9 +9,9 @@ import re
 import sys
 
 from . import candidate_text, judging, limit_options, limit_runs, limits_json, limits_text
-from .. import expected_results
+from .. import expected_results, signals
 from .checking import PROG, check_all
-from ..errors import Interrupted, Usage
+from ..errors import Usage
 from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits, memory_limit, time_limit
 from .features import coverage, required_gaps
 from .coverage_text import print_coverage
@@ -135,7 +135,9 @@ of valid inputs, or any with a made set's invalid inputs, has no input), 2 on
 bad usage (a missing or unreadable DIR or PROGRAM, a program that cannot be
 run, a DIR with none of the five folders, a limit that is not a number above
 0, a memory limit below what the solvers need, an unknown verdict in
-@EXPECTED_RESULTS@, --suggest-limits without an accepted candidate)."""
+@EXPECTED_RESULTS@, --suggest-limits without an accepted candidate), 128 + the
+signal's number on SIGINT, SIGTERM or SIGHUP, once every program it started
+has ended and its scratch folders are removed."""
 
 VALUE_OPTIONS = ("--build", "--json", "--html", "--jobs", "--timeout", "--submissions", "--candidate",
                  "--time-limit", "--memory-limit") + limit_options.VALUE_OPTIONS
@@ -294,6 +296,10 @@ def print_report(rows, summary, covered, require_all, judged=None, limits=None):
 
 
 def main(argv):
+    return signals.run(PROG, check_tests, argv)
+
+
+def check_tests(argv):
     for stream in (sys.stdout, sys.stderr):
         stream.reconfigure(errors="backslashreplace")
     try:
@@ -325,17 +331,12 @@ def check_and_report(options, programs, html_report, inputs, entries, workspace)
     except Usage as reason:
         sys.stderr.write(f"{PROG}: {reason}\n")
         return 2
-    except KeyboardInterrupt:
-        return 130
-    try:
-        rows = check_all(inputs, programs, options)
-        judged = limits = None
-        if options["suggest"]:
-            limits = limit_runs.measure(inputs, rows, prepared, options["stated"], options, workspace)
-        elif entries:
-            judged = judging.judge(inputs, rows, prepared, options, workspace)
-    except Interrupted:
-        return 130
+    rows = check_all(inputs, programs, options)
+    judged = limits = None
+    if options["suggest"]:
+        limits = limit_runs.measure(inputs, rows, prepared, options["stated"], options, workspace)
+    elif entries:
+        judged = judging.judge(inputs, rows, prepared, options, workspace)
     summary, covered = summarize(rows), coverage(rows)
     if judged is not None:
         summary.update(judged[1])

@@ -8,7 +8,7 @@ import shutil
 import tempfile
 from html import escape
 
-from .. import drawing
+from .. import drawing, signals
 from ..runner import Captures, Runner
 
 LARGEST_DRAWN = 40        # tambril-explain's own limit, mirrored here only to save its runs
@@ -29,8 +29,10 @@ def worth_drawing(row):
 def collect(inputs, rows, explain_program):
     """{row index: svg} for each small valid input; an input the explainer
     could not draw at all gets its reason as a line of the page instead."""
-    scratch = tempfile.mkdtemp(prefix="check-tests-drawings.")
+    scratch = None
     try:
+        with signals.held():
+            scratch = tempfile.mkdtemp(prefix="check-tests-drawings.")
         runner = Runner(SECONDS, f"{SECONDS:g} s", None)
         captures = Captures(os.path.join(scratch, "explain"))
         drawings = {}
@@ -44,4 +46,6 @@ def collect(inputs, rows, explain_program):
         captures.close()
         return drawings
     finally:
-        shutil.rmtree(scratch, ignore_errors=True)
+        with signals.cleaning():
+            if scratch:
+                shutil.rmtree(scratch, ignore_errors=True)

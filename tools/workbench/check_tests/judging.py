@@ -4,22 +4,23 @@ solution answers, some at a time, against solution's answer, and whether each
 meets the expectation of the folder it is in."""
 
 import os
-import signal
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor, as_completed
 
-from .. import candidates
+from .. import candidates, signals
 from ..candidates import EXPECTATIONS, VERDICTS, limit_text
-from .checking import PROG, stop_on_signal
+from .checking import PROG
 from .. import expected_results
 from ..errors import Interrupted, Usage
 from ..isolation import Isolation
 from ..names import json_name, natural_key, shown
-from ..progress import Count, end_line
+from ..progress import Count
 from .table import plural
 
 NOT_RUN = "NOT RUN"     # a cell that check-tests itself could not run
+
+signals.on_stop(candidates.stop_all)
 
 
 def find_submissions(folder):
@@ -62,10 +63,15 @@ def prepare_all(entries, build_dir, jobs, isolation):
     if sources:
         sys.stderr.write(f"{PROG}: compiling {plural(sources, 'C++ source')}\n")
     with ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = [pool.submit(candidates.prepare, path, shown(label), expectation, build_dir, isolation)
-                   for path, label, expectation in entries]
+        futures = []
         try:
+            for path, label, expectation in entries:
+                futures.append(pool.submit(candidates.prepare, path, shown(label), expectation, build_dir,
+                                           isolation))
             return [future.result() for future in futures]
+        except Interrupted:
+            signals.stop_all(futures)    # the compilers too
+            raise
         except BaseException:
             for future in futures:
                 future.cancel()
@@ -82,20 +88,26 @@ class Workspace:
 
     def __enter__(self):
         """Usage when the candidates cannot be run as asked (no sandbox)."""
-        self.root = tempfile.mkdtemp(prefix="check-tests-candidates.")
-        self.build, self.runs = os.path.join(self.root, "build"), os.path.join(self.root, "runs")
+        self.root = self.isolation = None
         try:
-            os.mkdir(self.build)
-            os.mkdir(self.runs)
-            self.isolation = Isolation(self.use_sandbox, self.build_dir, self.root)
+            # Made whole, or taken apart below: __exit__ is not called when this fails.
+            with signals.held():
+                self.root = tempfile.mkdtemp(prefix="check-tests-candidates.")
+                self.build, self.runs = os.path.join(self.root, "build"), os.path.join(self.root, "runs")
+                os.mkdir(self.build)
+                os.mkdir(self.runs)
+                self.isolation = Isolation(self.use_sandbox, self.build_dir, self.root)
         except BaseException:
-            remove_quietly(self.root)
+            self.__exit__()
             raise
         return self
 
     def __exit__(self, *exception):
-        self.isolation.close()
-        remove_quietly(self.root)
+        with signals.cleaning():
+            if self.isolation:
+                self.isolation.close()
+            if self.root:
+                remove_quietly(self.root)
 
 
 def remove_quietly(folder):
@@ -136,7 +148,7 @@ def judged_run(path, row, candidate, limits, workspace):
 def run_all(inputs, rows, prepared, options, workspace):
     """Every runnable candidate on every valid row, --jobs at a time: the
     valid rows, and the cells by candidate, each list in row order.
-    Interrupted on SIGINT or SIGTERM, after every candidate has been stopped."""
+    Interrupted on a signal, after every candidate has been stopped."""
     paths = [path for path, row in zip(inputs, rows) if row["solution"]["verdict"] == "answer"]
     valid = [row for row in rows if row["solution"]["verdict"] == "answer"]
     runnable = [index for index, candidate in enumerate(prepared) if candidate.command]
@@ -146,27 +158,21 @@ def run_all(inputs, rows, prepared, options, workspace):
         return valid, cells
     progress = Count(PROG, len(tasks), "candidate runs done")
     pool = ThreadPoolExecutor(max_workers=options["jobs"])
+    futures = {}
     try:
-        signal.signal(signal.SIGTERM, stop_on_signal)
-        signal.signal(signal.SIGINT, stop_on_signal)
-        futures = {pool.submit(judged_run, paths[r], valid[r], prepared[c], options["limits"], workspace): (r, c)
-                   for r, c in tasks}
+        for r, c in tasks:
+            futures[pool.submit(judged_run, paths[r], valid[r], prepared[c], options["limits"], workspace)] = r, c
         for future in as_completed(futures):
             r, c = futures[future]
             cells[c][r] = future.result()
             progress.step()
         return valid, cells
-    except Interrupted:
-        signal.signal(signal.SIGTERM, signal.SIG_IGN)
-        signal.signal(signal.SIGINT, signal.SIG_IGN)
-        candidates.stop_all()
-        end_line()
-        sys.stderr.write(f"{PROG}: interrupted after {progress.done} of {len(tasks)} candidate runs\n")
+    except Interrupted as stop:
+        signals.stop_all(futures)
+        stop.after = stop.after or f"{progress.done} of {len(tasks)} candidate runs"
         raise
     finally:
         pool.shutdown(wait=True, cancel_futures=True)
-        signal.signal(signal.SIGTERM, signal.SIG_DFL)
-        signal.signal(signal.SIGINT, signal.SIG_DFL)
 
 
 def verdict_text(cell):

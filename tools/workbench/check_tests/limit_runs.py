@@ -7,16 +7,14 @@ went over it by the margin. The arithmetic is suggest_limits'."""
 
 import math
 import os
-import signal
-import sys
 from concurrent.futures import ThreadPoolExecutor, as_completed
 
-from .. import candidates
+from .. import signals
 from ..errors import Interrupted, Usage
 from ..limits import Limits
 from . import judging
-from .checking import PROG, stop_on_signal
-from ..progress import Count, end_line
+from .checking import PROG
+from ..progress import Count
 from .suggest_limits import suggest
 
 FOLDER_ROLES = {"accepted": "accepted", "time_limit_exceeded": "too_slow", "memory_limit_exceeded": "too_big"}
@@ -47,32 +45,27 @@ def check_accepted(entries, stated):
 
 def run_cells(tasks, jobs, what):
     """The cells of tasks ((path, row, candidate, limits, workspace) each),
-    --jobs at a time, in the order given; Interrupted on SIGINT or SIGTERM
-    after every candidate has been stopped."""
+    --jobs at a time, in the order given; Interrupted on a signal after
+    every candidate has been stopped."""
     cells = [None] * len(tasks)
     if not tasks:
         return cells
     progress = Count(PROG, len(tasks), what)
     pool = ThreadPoolExecutor(max_workers=jobs)
+    futures = {}
     try:
-        signal.signal(signal.SIGTERM, stop_on_signal)
-        signal.signal(signal.SIGINT, stop_on_signal)
-        futures = {pool.submit(judging.judged_run, *task): index for index, task in enumerate(tasks)}
+        for index, task in enumerate(tasks):
+            futures[pool.submit(judging.judged_run, *task)] = index
         for future in as_completed(futures):
             cells[futures[future]] = future.result()
             progress.step()
         return cells
-    except Interrupted:
-        signal.signal(signal.SIGTERM, signal.SIG_IGN)
-        signal.signal(signal.SIGINT, signal.SIG_IGN)
-        candidates.stop_all()
-        end_line()
-        sys.stderr.write(f"{PROG}: interrupted after {progress.done} of {len(tasks)} {what.split()[0]} runs\n")
+    except Interrupted as stop:
+        signals.stop_all(futures)
+        stop.after = stop.after or f"{progress.done} of {len(tasks)} {what.split()[0]} runs"
         raise
     finally:
         pool.shutdown(wait=True, cancel_futures=True)
-        signal.signal(signal.SIGTERM, signal.SIG_DFL)
-        signal.signal(signal.SIGINT, signal.SIG_DFL)
 
 
 def runs_of(tasks, cells):

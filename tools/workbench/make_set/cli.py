@@ -6,12 +6,13 @@ import os
 import re
 import sys
 
-from ..errors import Failure, Usage
+from .. import signals
+from ..errors import Failure, Interrupted, Usage
 from ..outdir import check_target
 from .folder import INVALID, MARK, Staging
 from .making import generator_kinds, make
 from .plan import check_kinds, read_plan
-from ..progress import Count, end_line
+from ..progress import Count
 from .programs import find_programs, is_installed
 
 HELP = """
@@ -38,7 +39,8 @@ new, empty, or a set that make-set made before (its content is replaced).
 Exit status 0 when the set is made, 1 when a test cannot be made (the
 generator's or solution's failure is shown) or the set cannot be written,
 2 on bad usage or a bad plan line (each named with its line number), before
-anything is written."""
+anything is written, 128 + the signal's number on SIGINT, SIGTERM or SIGHUP,
+once every program it started has ended (OUTDIR is left as it was)."""
 
 PROG = "make-set"
 
@@ -113,8 +115,10 @@ def make_all(plan_path, tests, programs, jobs, staging):
     valid, refusals, failures = 0, [], []
     progress = Count(PROG, len(tests), "tests done")
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = [pool.submit(make, plan_path, test, programs, staging) for test in tests]
+        futures = []
         try:
+            for test in tests:
+                futures.append(pool.submit(make, plan_path, test, programs, staging))
             for future in futures:
                 try:
                     valid += future.result()
@@ -123,9 +127,9 @@ def make_all(plan_path, tests, programs, jobs, staging):
                 except Failure as reason:
                     failures.append(str(reason))
                 progress.step()
-        except KeyboardInterrupt:
-            end_line()
-            pool.shutdown(wait=True, cancel_futures=True)
+        except Interrupted as stop:
+            signals.stop_all(futures)
+            stop.after = stop.after or f"{progress.done} of {len(tests)} tests"
             raise
     if refusals:
         raise Usage("\n".join(refusals + failures))
@@ -140,6 +144,10 @@ def report(outdir, tests, valid):
 
 
 def main(argv):
+    return signals.run(PROG, make_set, argv)
+
+
+def make_set(argv):
     for stream in (sys.stdout, sys.stderr):
         stream.reconfigure(errors="backslashreplace")
     try:
@@ -148,12 +156,17 @@ def main(argv):
         check_target(outdir, MARK, "make-set")
         programs = find_programs(options["build"])
         check_kinds(plan_path, tests, generator_kinds(programs["tambril-gen"]))
-        staging = Staging(outdir)
+        staging = None
         try:
+            with signals.held():
+                staging = Staging(outdir)
             valid = make_all(plan_path, tests, programs, options["jobs"], staging)
-            staging.finish()
+            with signals.finishing():   # the set is put in place whole, or not at all
+                staging.finish()
         finally:
-            staging.remove()
+            if staging:
+                with signals.cleaning():
+                    staging.remove()
     except Usage as reason:
         for line in str(reason).splitlines():
             sys.stderr.write(f"{PROG}: {line}\n")
@@ -162,7 +175,5 @@ def main(argv):
         for line in str(reason).splitlines():
             sys.stderr.write(f"{PROG}: {line}\n")
         return 1
-    except KeyboardInterrupt:
-        return 130
     report(outdir, len(tests), valid)
     return 0

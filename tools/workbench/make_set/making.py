@@ -1,6 +1,7 @@
 """Making one test: the generator writes the input, and solution, the strict
 reader, says whether it is valid; a valid input's answer is what solution
-writes into tambril.sol, byte for byte."""
+writes into tambril.sol, byte for byte. Each program runs in a session of
+its own, which an interrupt kills whole (signals.py)."""
 
 import os
 import re
@@ -36,7 +37,7 @@ def generator_kinds(generator):
     """The kinds tambril-gen --list names, one a line."""
     try:
         run = subprocess.run([generator, "--list"], stdin=subprocess.DEVNULL, capture_output=True,
-                             timeout=TIME_LIMIT, check=False)
+                             timeout=TIME_LIMIT, check=False, start_new_session=True)
     except (OSError, subprocess.TimeoutExpired) as error:
         raise Failure(f"tambril-gen --list cannot be run: {error}")
     if run.returncode != 0:
@@ -49,7 +50,7 @@ def generate(plan_path, test, generator):
     where = f"{plan_path}:{test.line}: {test.name}"
     try:
         run = subprocess.run([generator, *test.arguments], stdin=subprocess.DEVNULL, capture_output=True,
-                             timeout=TIME_LIMIT, check=False)
+                             timeout=TIME_LIMIT, check=False, start_new_session=True)
     except subprocess.TimeoutExpired:
         raise Failure(f"{where}: tambril-gen ran longer than {TIME_LIMIT} s")
     except OSError as error:
@@ -71,7 +72,7 @@ def judge(plan_path, test, data, solution):
             file.write(data)
         try:
             run = subprocess.run([solution], cwd=scratch, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.PIPE, timeout=TIME_LIMIT, check=False)
+                                 stderr=subprocess.PIPE, timeout=TIME_LIMIT, check=False, start_new_session=True)
         except subprocess.TimeoutExpired:
             raise Failure(f"{where}: solution ran longer than {TIME_LIMIT} s")
         except OSError as error:

@@ -11,12 +11,11 @@ import hashlib
 import os
 import re
 import shutil
-import signal
 import sys
 import tempfile
 import time
 
-from .. import candidates, programs
+from .. import candidates, programs, signals
 from ..errors import Interrupted, Usage
 from ..isolation import Isolation
 from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits, memory_limit, time_limit
@@ -70,7 +69,10 @@ with both answers and tambril-explain's account of the right one.
   --timeout S        the same as --time-limit S (deprecated)
 
 Exit status 0 when every run passes, 1 on the first failure, 2 on bad usage
-(before anything runs)."""
+(before anything runs), 128 + the signal's number on SIGINT, SIGTERM or SIGHUP,
+once every program it started has ended and its scratch folder is removed."""
+
+signals.on_stop(candidates.stop_all)
 
 
 def command_name():
@@ -217,33 +219,51 @@ def compare_solvers(solvers, data):
 
 def stress_solvers(options, solvers):
     progress = Count(PROG, options["runs"], "runs agree")
-    for run in range(options["runs"]):
-        seed, n, m, shape = case_of(options, run)
-        data = solvers.generate(seed, n, m, shape)
-        problem = compare_solvers(solvers, data)
-        if problem:
-            keep = f"stress-failure-{seed}"
-            write_kept(keep, "tambril.dat", data)
-            end_line()
-            sys.stderr.write(f"{PROG}: seed {seed} (N={n}, M={m}, {shape}): {problem}\n"
-                             f"{PROG}: input kept in {keep}/tambril.dat\n")
-            return 1
-        progress.step()
+    with counted(progress):
+        for run in range(options["runs"]):
+            seed, n, m, shape = case_of(options, run)
+            data = solvers.generate(seed, n, m, shape)
+            problem = compare_solvers(solvers, data)
+            if problem:
+                keep = f"stress-failure-{seed}"
+                write_kept(keep, "tambril.dat", data)
+                end_line()
+                sys.stderr.write(f"{PROG}: seed {seed} (N={n}, M={m}, {shape}): {problem}\n"
+                                 f"{PROG}: input kept in {keep}/tambril.dat\n")
+                return 1
+            progress.step()
     return 0
 
 
+class counted:
+    """An interrupt inside says how many runs had passed by then."""
+
+    def __init__(self, progress):
+        self.progress = progress
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, stop, traceback):
+        if isinstance(stop, Interrupted) and stop.after is None:
+            stop.after = f"{self.progress.done} of {self.progress.total} runs"
+        return False
+
+
 def write_kept(folder, name, data):
-    """Writes a kept input into ./folder, through a new file renamed into place."""
-    os.makedirs(folder, exist_ok=True)
-    fd, temporary = tempfile.mkstemp(prefix=f".{name}.", dir=folder)
-    try:
-        with os.fdopen(fd, "wb") as file:
-            file.write(data)
-        os.chmod(temporary, 0o644)
-        os.replace(temporary, os.path.join(folder, name))
-    except BaseException:
-        os.unlink(temporary)
-        raise
+    """Writes a kept input into ./folder, through a new file renamed into
+    place, whole even when a signal comes meanwhile."""
+    with signals.held():
+        os.makedirs(folder, exist_ok=True)
+        fd, temporary = tempfile.mkstemp(prefix=f".{name}.", dir=folder)
+        try:
+            with os.fdopen(fd, "wb") as file:
+                file.write(data)
+            os.chmod(temporary, 0o644)
+            os.replace(temporary, os.path.join(folder, name))
+        except BaseException:
+            os.unlink(temporary)
+            raise
 
 
 class Judge:
@@ -281,21 +301,22 @@ class Judge:
 def stress_candidate(options, solvers, candidate, work, isolation):
     judge = Judge(solvers, candidate, options["limits"], isolation, work)
     progress = Count(PROG, options["runs"], "runs OK")
-    for run in range(options["runs"]):
-        seed, n, m, shape = case_of(options, run)
-        data = solvers.generate(seed, n, m, shape)
-        expected, outcome = judge.judge(data)
-        if expected is None:
-            end_line()
-            sys.stderr.write(f"{PROG}: seed {seed} (N={n}, M={m}, {shape}): solution does not answer"
-                             " the generated input\n")
-            return 1
-        if outcome.verdict != "OK":
-            end_line()
-            sys.stderr.write(f"{PROG}: seed {seed} (N={n}, M={m}, {shape}): {candidate.label}: "
-                             f"{verdict_text(outcome)}\n")
-            return shrink_failure(seed, data, outcome, judge, solvers, candidate)
-        progress.step()
+    with counted(progress):
+        for run in range(options["runs"]):
+            seed, n, m, shape = case_of(options, run)
+            data = solvers.generate(seed, n, m, shape)
+            expected, outcome = judge.judge(data)
+            if expected is None:
+                end_line()
+                sys.stderr.write(f"{PROG}: seed {seed} (N={n}, M={m}, {shape}): solution does not answer"
+                                 " the generated input\n")
+                return 1
+            if outcome.verdict != "OK":
+                end_line()
+                sys.stderr.write(f"{PROG}: seed {seed} (N={n}, M={m}, {shape}): {candidate.label}: "
+                                 f"{verdict_text(outcome)}\n")
+                return shrink_failure(seed, data, outcome, judge, solvers, candidate)
+            progress.step()
     return 0
 
 
@@ -361,14 +382,13 @@ def write_failure_page(keep, shrunk_data, expected, label, verdict, account, sol
     sys.stderr.write(f"{PROG}: the shrunk input drawn step by step in {keep}/shrunk.html\n")
 
 
-def interrupted(*_):
-    raise KeyboardInterrupt()
-
-
 def main(argv):
+    return signals.run(PROG, stress, argv)
+
+
+def stress(argv):
     for stream in (sys.stdout, sys.stderr):
         stream.reconfigure(errors="backslashreplace")
-    signal.signal(signal.SIGTERM, interrupted)
     work = isolation = None
     try:
         try:
@@ -376,10 +396,12 @@ def main(argv):
             names = ("solution", "explain", "random_task") if options["candidate"] else \
                 ("solution", "tambril", "random_task")
             found = programs.locate(names, options["build"])
-            work = tempfile.mkdtemp(prefix="stress.", dir=os.environ.get("TMPDIR") or None)
+            with signals.held():
+                work = tempfile.mkdtemp(prefix="stress.", dir=os.environ.get("TMPDIR") or None)
             candidate = None
             if options["candidate"]:
-                isolation = Isolation(options["sandbox"], options["build"], work)
+                with signals.held():
+                    isolation = Isolation(options["sandbox"], options["build"], work)
                 candidate = candidates.prepare(options["candidate"], shown(options["candidate"]), None, work,
                                                isolation)
                 if candidate.command is None:
@@ -393,20 +415,20 @@ def main(argv):
                 return stress_solvers(options, solvers)
             return stress_candidate(options, solvers, candidate, work, isolation)
         except RuntimeError as problem:
+            signals.check()        # a sandbox or a generator killed by the stop is no failure
             end_line()
             sys.stderr.write(f"{PROG}: {problem}\n")
             return 1
         except OSError as error:       # the failing input cannot be kept in the current folder
+            signals.check()
             end_line()
             sys.stderr.write(f"{PROG}: cannot write {shown(error.filename or '.')}: {error.strerror}\n")
             return 1
         finally:
             solvers.close()
-    except (KeyboardInterrupt, Interrupted):
-        candidates.stop_all()
-        return 130
     finally:
-        if isolation:
-            isolation.close()
-        if work:
-            candidates.remove_folder(work)
+        with signals.cleaning():
+            if isolation:
+                isolation.close()
+            if work:
+                candidates.remove_folder(work)
