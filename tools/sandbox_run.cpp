@@ -60,6 +60,7 @@ namespace {
 constexpr int kReport = 3;
 constexpr int kFirstPlaced = 4;
 constexpr int kMaxPlaced = 8;
+constexpr int kMaxKept = 64;
 constexpr const char* kBox = "/box";
 constexpr const char* kTmp = "/tmp";
 constexpr const char* kProgram = "/program";
@@ -98,6 +99,8 @@ struct Settings {
   unsigned long long group = 0;
   const char* placed[kMaxPlaced] = {};
   int placed_count = 0;
+  const char* kept[kMaxKept] = {};        // paths under /tmp that the sandbox shows, shown again over the new /tmp
+  int kept_count = 0;
   const char* stdin_name = nullptr;
   const char* program = nullptr;
   char** argv = nullptr;
@@ -161,6 +164,11 @@ bool parse(int argc, char** argv, Settings& settings) {
     if (std::strcmp(option, "--place") == 0) {
       if (settings.placed_count == kMaxPlaced || std::strchr(value, '/') != nullptr) return false;
       settings.placed[settings.placed_count++] = value;
+      continue;
+    }
+    if (std::strcmp(option, "--keep") == 0) {
+      if (settings.kept_count == kMaxKept || std::strncmp(value, "/tmp/", 5) != 0) return false;
+      settings.kept[settings.kept_count++] = value;
       continue;
     }
     if (std::strcmp(option, "--stdin") == 0) {
@@ -246,11 +254,48 @@ void mount_proc() {
   }
 }
 
+// Makes path in the new /tmp, a folder like the one it stands for or an
+// empty file, its parents folders anyone may pass through.
+void make_place(const char* path, bool folder) {
+  char parent[4096];
+  std::snprintf(parent, sizeof parent, "%s", path);
+  for (char* slash = parent + 5; (slash = std::strchr(slash, '/')) != nullptr; ++slash) {
+    *slash = '\0';
+    if (mkdir(parent, 0755) != 0 && errno != EEXIST) fail("keep parent");
+    *slash = '/';
+  }
+  if (folder ? mkdir(path, 0755) != 0 && errno != EEXIST : mknod(path, S_IFREG | 0644, 0) != 0 && errno != EEXIST)
+    fail("keep place");
+}
+
+// What the sandbox shows under /tmp (an interpreter's folder, say), shown
+// again over the run's new /tmp, read-only.
+void show_kept(const Settings& settings, const int* held) {
+  for (int i = 0; i < settings.kept_count; ++i) {
+    struct stat status;
+    if (fstat(held[i], &status) != 0) fail("keep");
+    make_place(settings.kept[i], S_ISDIR(status.st_mode));
+    char from[64];
+    std::snprintf(from, sizeof from, "/proc/self/fd/%d", held[i]);
+    if (mount(from, settings.kept[i], nullptr, MS_BIND, nullptr) != 0) fail("keep");
+    if (mount(nullptr, settings.kept[i], nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+              nullptr) != 0)
+      fail("keep read-only");
+    close(held[i]);
+  }
+}
+
 // Everything of the box but its process ids: the mounts, the placed files.
 void make_box(const Settings& settings) {
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("private");
+  int held[kMaxKept];
+  for (int i = 0; i < settings.kept_count; ++i) {
+    held[i] = open(settings.kept[i], O_PATH | O_CLOEXEC | O_NOFOLLOW);
+    if (held[i] < 0) fail("keep");
+  }
   mount_tmpfs(kBox, settings.box_size, settings.inodes, "0755");
   mount_tmpfs(kTmp, settings.tmp_size, settings.inodes, "1777");
+  show_kept(settings, held);
   for (int i = 0; i < settings.placed_count; ++i) copy_in(kFirstPlaced + i, settings.placed[i]);
   if (settings.program != nullptr) {
     char from[4096];

@@ -157,6 +157,14 @@ SET="$outside/set" expect look.py "OK||bubblewrap" --time-limit 10
 TMPDIR="$outside/tmp" expect look.py "OK||bubblewrap" --time-limit 10
 [ -z "$(ls "$outside/tmp")" ] || fail "scratch left in the TMPDIR outside /tmp: $(ls "$outside/tmp")"
 expect look.py "WRONG ANSWER|expected 3, got \"found: *|none" --no-sandbox --time-limit 10
+# An interpreter of its own under /tmp (as a virtual environment may be): shown
+# in spite of the box's own /tmp, and only its folder.
+mkdir "$work/interpreter"
+cp /bin/sh "$work/interpreter/sh"
+printf '#!%s\n[ -x "%s" ] && [ ! -e "%s" ] && echo 3\n' "$work/interpreter/sh" "$work/interpreter/sh" "$work/set" \
+  > "$work/own-shell.sh"
+chmod +x "$work/own-shell.sh"
+expect own-shell.sh "OK||bubblewrap"
 # A folder of 0700, as a setter's home: the copy still reaches the box's user.
 mkdir -m 0700 "$work/private"
 cp "$work/answer.sh" "$work/private/answer.sh"

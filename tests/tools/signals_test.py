@@ -27,11 +27,12 @@ GONE_BOUND = 10       # seconds for a killed process to leave the process table
 
 # Sleeps and leaves a child sleeping, both with the tag on their command line
 # (sleep adds its operands up); the same script is a candidate, a solver, a
-# compiler (CXX) and a generator that knows one kind.
+# compiler (CXX) and a generator that knows one kind. The tag is written into
+# it: a sandboxed candidate gets an environment of its own.
 HANG = """#!/bin/sh
 [ "$1" = --list ] && { echo hang; exit 0; }
-sleep 1000 "$HANG_TAG" &
-exec sleep 1000 "$HANG_TAG"
+sleep 1000 TAG &
+exec sleep 1000 TAG
 """
 INPUT = b"5\n1 0 0 0 0\n4\n1 2\n2 3\n3 4\n4 5\n"
 
@@ -56,13 +57,13 @@ def link(target, path):
     os.symlink(target, path)
 
 
-def make_fixtures(root):
-    """The set, the hanging programs and the build folders the cases run on."""
+def make_fixtures(root, tag):
+    """The set, the hanging programs (with tag) and the build folders a case runs on."""
     os.makedirs(f"{root}/set")
     with open(f"{root}/set/1.dat", "wb") as file:
         file.write(INPUT)
-    executable(f"{root}/hang.sh", HANG)
-    executable(f"{root}/submissions/time_limit_exceeded/hang.sh", HANG)
+    executable(f"{root}/hang.sh", HANG.replace("TAG", tag))
+    executable(f"{root}/submissions/time_limit_exceeded/hang.sh", HANG.replace("TAG", tag))
     with open(f"{root}/hang.cpp", "w") as file:
         file.write("int main() {}\n")
     # The solvers of check-tests and stress, tambril the one that hangs.
@@ -153,8 +154,9 @@ def run_case(number, setup, signals, root):
     os.mkdir(tmp)
     os.mkdir(cwd)
     tag = f"0.{os.getpid()}{number:03d}"
-    fill = {"root": root, "tmp": tmp}
-    env = dict(os.environ, TMPDIR=tmp, HANG_TAG=tag,
+    make_fixtures(f"{work}/fixtures", tag)
+    fill = {"root": f"{work}/fixtures", "tmp": tmp}
+    env = dict(os.environ, TMPDIR=tmp,
                **{key: value.format(**fill) for key, value in environment.items()})
     with open(f"{work}/out", "wb") as out, open(f"{work}/err", "wb") as err:
         tool = subprocess.Popen([word.format(**fill) for word in argv], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
@@ -260,7 +262,6 @@ def check_rule(what, body, status, out, err):
 def main():
     root = tempfile.mkdtemp(prefix="signals-test.")
     try:
-        make_fixtures(root)
         for number, (setup, signals) in enumerate(CASES):
             problem = run_case(number, setup, signals, root)
             if problem:

@@ -116,10 +116,11 @@ def command(program, init, helper, programs, shown, control_fd, user):
 
 
 def folders_to_show(argv):
-    """The folders a command needs bound beside the system's: for each
+    """What a command needs bound beside the system's folders: for each
     absolute path of argv outside them, the folder above its bin/ (an
     interpreter's prefix: /root/.pyenv/versions/3.11.7 for its bin/python3),
-    or its own folder where it does not lie in a bin/."""
+    or its own folder where it does not lie in a bin/; the file alone where
+    that folder would be one at the top (/tmp, /opt), which would show too much."""
     shown = []
     for argument in argv:
         if not os.path.isabs(argument) or not os.path.exists(argument) or in_system(argument):
@@ -128,7 +129,9 @@ def folders_to_show(argv):
             folder = os.path.dirname(path)
             if os.path.basename(folder) == "bin":
                 folder = os.path.dirname(folder)
-            if folder != "/" and folder not in shown:
+            if os.path.dirname(folder) == "/" or folder == "/":
+                folder = path
+            if folder not in shown:
                 shown.append(folder)
     return shown
 

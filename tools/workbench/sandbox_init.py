@@ -14,7 +14,9 @@ other descriptor it was given is closed first.
 Messages are JSON objects, one a packet, each with "v": VERSION and "op";
 a message of another version or with a field missing or of the wrong kind
 ends the sandbox. From the tool: "hello" once, with "user" (the host uid
-that each box becomes, where the tool runs as root, else null) and the
+that each box becomes, where the tool runs as root, else null), "keep"
+(what the sandbox shows under /tmp, which each box shows again over its
+new /tmp) and the
 cgroup.procs files of this process's own group passed along (none where
 there is no group);
 then "run" with "argv" (absolute paths inside the sandbox), "limits" (the
@@ -119,9 +121,12 @@ def words(text):
     return found
 
 
-def spawn(message, fds, devnull, report, user):
+def spawn(message, fds, devnull, report, hello):
     """Starts sandbox_run for the run, as the box's own user when there is one: its pid."""
+    user = hello["user"]
     options = [] if user is None else ["--user", str(user), "--group", str(user)]
+    for path in hello["keep"]:
+        options += ["--keep", path]
     for name, option in LIMIT_FIELDS.items():
         options += [option, str(message["limits"][name])]
     for name in message["place"]:
@@ -144,7 +149,7 @@ def spawn(message, fds, devnull, report, user):
             os.close(fd)
 
 
-def serve_run(control, message, fds, devnull, user):
+def serve_run(control, message, fds, devnull, hello):
     """One run, from its start to the report of its end."""
     place = len(message["place"])
     groups = fds[2 + place:]
@@ -155,7 +160,7 @@ def serve_run(control, message, fds, devnull, user):
     ours, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
     try:
         try:
-            spawn(message, fds[:2 + place], devnull, theirs.fileno(), user)
+            spawn(message, fds[:2 + place], devnull, theirs.fileno(), hello)
         except OSError as error:
             result["fault"] = f"the box cannot start: {os.strerror(error.errno or errno.EIO)}"
         finally:
@@ -247,7 +252,8 @@ def main():
     devnull = os.open(os.devnull, os.O_RDWR | os.O_CLOEXEC)
     try:
         hello, homes = receive(control)
-        if hello is None or hello["op"] != "hello" or not isinstance(hello.get("user"), (int, type(None))):
+        if hello is None or hello["op"] != "hello" or not isinstance(hello.get("user"), (int, type(None))) \
+                or not isinstance(hello.get("keep"), list):
             return
         for home in homes:
             os.write(home, b"0")
@@ -258,7 +264,7 @@ def main():
             if message is None:
                 return
             if message["op"] == "run":
-                serve_run(control, checked_run(message, fds), fds, devnull, hello["user"])
+                serve_run(control, checked_run(message, fds), fds, devnull, hello)
             else:             # a kill that came after its run had ended
                 for fd in fds:
                     os.close(fd)

@@ -23,6 +23,7 @@ VERSION = 1                       # of the messages (sandbox_init.VERSION)
 START_TIMEOUT = 30                # seconds for a sandbox to say it is ready
 KILL_TIMEOUT = 10                 # seconds for a killed run to be reported ended
 MESSAGE_LIMIT = 1 << 16
+TEMPORARY_ROOT = "/tmp"           # each box has a /tmp of its own over it
 PROOF = "/bin/true"               # the trial run that proves a sandbox works
 PROOF_LIMITS = {"cpu_rlimit": 10, "address_space": 0, "file_size": 1 << 20, "processes": 16, "box_size": 1 << 20,
                 "tmp_size": 1 << 20, "inodes": 16, "cpu_total_us": 0, "memory_total": 0}
@@ -60,7 +61,9 @@ class Sandbox:
         home_files = []
         try:
             home_files = [os.open(path, os.O_WRONLY | os.O_CLOEXEC) for path in homes]
-            self.send({"op": "hello", "user": None if self.claim is None else self.claim.uid}, home_files)
+            keep = [path for path in self.shown if path.startswith(TEMPORARY_ROOT + "/")]
+            self.send({"op": "hello", "user": None if self.claim is None else self.claim.uid, "keep": keep},
+                      home_files)
             ready, _ = self.receive(START_TIMEOUT)
             if ready is None or ready.get("op") != "ready":
                 raise SandboxFailure("the sandbox did not start")
