@@ -49,6 +49,7 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -222,6 +223,15 @@ void copy_in(int from, const char* name) {
   if (box < 0) fail("open box");
   int to = openat(box, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (to < 0) fail("place");
+  // In the kernel while it can (a file to a file), else through a buffer (a pipe, say).
+  for (;;) {
+    ssize_t sent = sendfile(to, from, nullptr, 1 << 30);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) {
+      if (sent == 0 || errno == EINVAL || errno == ENOSYS) break;
+      fail("copy placed");
+    }
+  }
   char buffer[1 << 16];
   for (;;) {
     ssize_t got = read(from, buffer, sizeof buffer);

@@ -343,19 +343,18 @@ class Ended:
     isolation: str = "none"
 
 
-def run(candidate, input_bytes, expected, limits, scratch_root, isolation):
-    """Runs candidate on one input, in a box of the sandbox where isolation
-    has one, else in a scratch folder under scratch_root, which is removed
-    again, under limits (limits.Limits) and isolation (isolation.Isolation),
-    and judges it against the expected answer."""
+def run(candidate, input_bytes, expected, limits, scratch_root, isolation, input_path=None):
+    """Runs candidate on one input (its bytes, read from input_path where
+    that is given), in a box of the sandbox where isolation has one, else
+    in a scratch folder under scratch_root, which is removed again, under
+    limits (limits.Limits) and isolation (isolation.Isolation), and judges
+    it against the expected answer."""
     if candidate.command is None:
         raise ValueError(f"{candidate.label} was not built")
     if isolation.sandboxes:
         box = isolation.sandboxes.for_run(candidate.needs)
-        data = os.memfd_create(INPUT_NAME, os.MFD_CLOEXEC)
+        data = input_file(input_bytes, input_path)
         try:
-            os.write(data, input_bytes)
-            os.lseek(data, 0, os.SEEK_SET)
             ended, output, folder_fd = execute_in_box(box, candidate.box_command, [INPUT_NAME], INPUT_NAME,
                                                       candidate.program, [data], limits, isolation)
         finally:
@@ -377,6 +376,23 @@ def run(candidate, input_bytes, expected, limits, scratch_root, isolation):
     finally:
         remove_folder(folder)
     return judge(ended, ended.stdout if answer is None else answer, expected, limits, isolation)
+
+
+def input_file(input_bytes, path):
+    """A descriptor of the input for its box to copy: the file itself where
+    it still holds those bytes, else a file in memory that does."""
+    if path is not None:
+        try:
+            fd = os.open(path, os.O_RDONLY | os.O_CLOEXEC)
+            if os.fstat(fd).st_size == len(input_bytes):
+                return fd
+            os.close(fd)
+        except OSError:
+            pass
+    fd = os.memfd_create(INPUT_NAME, os.MFD_CLOEXEC)
+    os.write(fd, input_bytes)
+    os.lseek(fd, 0, os.SEEK_SET)
+    return fd
 
 
 def execute(command, folder, stdin, limits, isolation):

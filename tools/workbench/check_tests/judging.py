@@ -136,7 +136,7 @@ def judged_run(path, row, candidate, limits, workspace):
         with open(path, "rb") as file:
             data = file.read()
         return cell_of(candidates.run(candidate, data, row["solution"]["answer"], limits, workspace.runs,
-                                      workspace.isolation))
+                                      workspace.isolation, path))
     except Interrupted:
         raise
     except OSError as error:
