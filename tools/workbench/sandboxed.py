@@ -43,7 +43,10 @@ class Sandbox:
     def __init__(self, bwrap, helper, programs, shown, homes):
         """homes: the cgroup.procs files of the group its process 1 lives in, if any."""
         self.shown = list(shown)
-        self.claim = sandbox.UserClaim() if sandbox.is_root() else None
+        try:
+            self.claim = sandbox.UserClaim() if sandbox.is_root() else None
+        except OSError as error:
+            raise SandboxFailure(f"no user of its own for the sandbox: {error.strerror or error}")
         self.control, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
         self.tainted = None             # why it may not serve another run
         argv = sandbox.command(bwrap, INIT, helper, programs, self.shown, theirs.fileno(),
