@@ -381,17 +381,19 @@ EOF
 TAMBRIL_NO_CGROUP=1 expect spread.sh "MEMORY LIMIT|over 64 MiB|bubblewrap" --memory-limit 64 --time-limit 5
 # CPU time of a process the candidate left running, where no control group
 # counts: the keeper counts it. The candidate waits until the orphan has
-# used more than the limit, so the figure is known whatever the machine.
+# used more than the limit, so the figure is known whatever the machine;
+# the limit is short, so that the wall limit (5 times it) leaves the orphan
+# time enough even on a busy core.
 candidate orphan.sh <<'EOF'
 #!/bin/sh
 (python3 -c 'while True: pass' & echo $! > burner) &
 while [ ! -s burner ]; do sleep 0.01; done
 burner=$(cat burner)
-while [ "$(awk '{print $14 + $15}' "/proc/$burner/stat")" -lt "$(( $(getconf CLK_TCK) * 4 ))" ]; do sleep 0.05; done
+while [ "$(awk '{print $14 + $15}' "/proc/$burner/stat")" -lt "$(( $(getconf CLK_TCK) * 7 / 10 ))" ]; do sleep 0.2; done
 echo 3
 EOF
-TAMBRIL_NO_CGROUP=1 expect orphan.sh "TIME LIMIT|CPU time over 3 s|bubblewrap" --time-limit 3
-expect orphan.sh "TIME LIMIT|CPU time over 3 s|bubblewrap" --time-limit 3
+TAMBRIL_NO_CGROUP=1 expect orphan.sh "TIME LIMIT|CPU time over 0.5 s|bubblewrap" --time-limit 0.5
+expect orphan.sh "TIME LIMIT|CPU time over 0.5 s|bubblewrap" --time-limit 0.5
 
 candidate fill.sh <<'EOF'
 #!/bin/sh
