@@ -132,8 +132,13 @@ running() {  # running PID: the process exists and is not a zombie (killed, not 
   state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
   [[ $state != Z* ]]
 }
+gone() {  # gone PID: the process ends; a killed one does at once, the 30 s only keep a failure from hanging
+  local _
+  for _ in $(seq 300); do running "$1" || return 0; sleep 0.1; done
+  return 1
+}
 while read -r pid; do
-  ! running "$pid" || { sleep 2; ! running "$pid"; } || fail "a process of the stopped solver is still running"
+  gone "$pid" || fail "a process of the stopped solver is still running"
 done < "$work/pids"
 
 # SIGTERM while a solver runs: it is stopped, the scratch directory goes, status 130.
@@ -149,7 +154,7 @@ status=$?
 set -e
 [ $status -eq 130 ] || fail "SIGTERM: status $status: $(cat "$work/err")"
 grep -q '^check-tests: interrupted after 0 of 2 inputs$' "$work/err" || fail "SIGTERM said: $(cat "$work/err")"
-! running "$(cat "$work/pids")" || { sleep 2; ! running "$(cat "$work/pids")"; } || fail "SIGTERM left the solver running"
+gone "$(cat "$work/pids")" || fail "SIGTERM left the solver running"
 [ ! -e "$work/pids.finished" ] || fail "a hanging solver was waited for, not stopped"
 [ -z "$(ls -A "$work/tmp")" ] || fail "SIGTERM left scratch files: $(ls -A "$work/tmp")"
 
