@@ -159,7 +159,8 @@ gone "$(cat "$work/pids")" || fail "SIGTERM left the solver running"
 [ -z "$(ls -A "$work/tmp")" ] || fail "SIGTERM left scratch files: $(ls -A "$work/tmp")"
 
 # An input or answer file that cannot be read is a row, not a stop. Root reads
-# everything, so root runs this part as nobody, when nobody can reach the build.
+# everything, so root runs this part as nobody, when nobody can reach the build
+# and the files (a TMPDIR inside a private folder hides them).
 as_user=()
 [ "$(id -u)" -ne 0 ] || as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 locked=$work/locked
@@ -168,7 +169,7 @@ cp "$set/1 valid.dat" "$locked/1.dat" && cp "$set/1 valid.dat" "$locked/2.dat"
 printf '3\n' > "$locked/2.sol"
 chmod 000 "$locked/1.dat" "$locked/2.sol"
 chmod a+x "$work" && chmod a+rwx "$work/tmp" "$work/cwd"
-if "${as_user[@]}" test -x "$build/solution/solution" -a -r "$check" -a -x /usr/bin/python3 2>/dev/null; then
+if "${as_user[@]}" test -x "$build/solution/solution" -a -r "$check" -a -x /usr/bin/python3 -a -r "$locked/2.dat" 2>/dev/null; then
   set +e
   "${as_user[@]}" /usr/bin/python3 "$check" --build "$build" "$locked" > "$work/table" 2> "$work/err"
   status=$?
@@ -177,7 +178,7 @@ if "${as_user[@]}" test -x "$build/solution/solution" -a -r "$check" -a -x /usr/
   row "^$locked/1\.dat${s}input unreadable: Permission denied${s}-${s}not run${s}n/a "
   row "^$locked/2\.dat${s}3${s}unreadable 2\.sol: Permission denied${s}3${s}agree "
 else
-  echo "note: unreadable files not checked (nobody cannot run $build/solution/solution)"
+  echo "note: unreadable files not checked (nobody cannot run $build/solution/solution or read $locked)"
 fi
 
 "$check" --help > "$work/out" && grep -q '^usage: tools/check-tests ' "$work/out" || fail "--help"
