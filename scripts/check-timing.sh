@@ -49,9 +49,13 @@ keep=0
 # each by the id it recorded. CTest's record of the tests' times (which orders
 # the next run) is put back as it was before these runs.
 cleanup() {
-  local pid
-  cat "$scratch"/*.group 2>/dev/null | while read -r pid; do kill -TERM -- "-$pid" 2>/dev/null || true; done
-  cat "$scratch"/*.load 2>/dev/null | while read -r pid; do kill -KILL "$pid" 2>/dev/null || true; done
+  local file pid
+  for file in "$scratch"/*.group "$scratch"/*.load; do
+    [ -e "$file" ] || continue
+    while read -r pid; do
+      if [[ $file = *.group ]]; then kill -TERM -- "-$pid" 2>/dev/null || true; else kill -KILL "$pid" 2>/dev/null || true; fi
+    done <"$file"
+  done
   for preset in "${presets[@]}"; do
     costs=$(build_dir "$preset")/Testing/Temporary/CTestCostData.txt
     if [ -e "$scratch/$preset.costs" ]; then cp "$scratch/$preset.costs" "$costs"; elif [ -e "$costs" ]; then rm -f "$costs"; fi
