@@ -41,6 +41,12 @@ done
 # One core is left to the rest of the machine where there are several.
 [ ${#cores[@]} -eq 1 ] || cores=("${cores[@]:1}")
 
+bash scripts/install-deps.sh --tests
+for preset in "${presets[@]}"; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)" >/dev/null
+done
+
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/check-timing.XXXXXX")
 # Open to all, as /tmp is: some tests run a part as another user.
 chmod 755 "$scratch"
@@ -64,11 +70,6 @@ cleanup() {
 }
 build_dir() { [ "$1" = release ] && echo build || echo "build-$1"; }
 
-bash scripts/install-deps.sh --tests
-for preset in "${presets[@]}"; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$(nproc)" >/dev/null
-done
 for preset in "${presets[@]}"; do
   costs=$(build_dir "$preset")/Testing/Temporary/CTestCostData.txt
   [ ! -e "$costs" ] || cp "$costs" "$scratch/$preset.costs"

@@ -167,7 +167,7 @@ def check_source():
 # element's box, text and colours (page_layout.py), and the screenshot of the
 # same window must show each colour at the places those boxes give. Only the
 # table's plain file names are read by tesseract, each wherever it reads it.
-WINDOW = (1400, 4400)   # tall enough for every chart below the small inputs' drawings
+WIDTH = 1400   # the window's; its height is the page's, which the layout gives
 PARTS = {  # name: CSS selector
     "features": "table.matrix th.feature",
     "matrix rows": "table.matrix tbody tr",
@@ -192,7 +192,8 @@ def selectors(doc):
     """PARTS, and the parts of each valid input's chart by its row's index."""
     chosen = dict(PARTS)
     for index, r in enumerate(doc["inputs"]):
-        chosen.update({f"chart-{index} {part}": f"#chart-{index} {part}" for part in CHART_PARTS})
+        if r["solution"]["verdict"] == "answer":
+            chosen.update({f"chart-{index} {part}": f"#chart-{index} {part}" for part in CHART_PARTS})
     return chosen
 
 
@@ -205,8 +206,7 @@ class Screen:
     def pixel(self, x, y):
         x, y = int(x), int(y)
         if not (0 <= x < self.image.width and 0 <= y < self.image.height):
-            raise AssertionError(f"({x}, {y}) lies outside the {self.image.width} x {self.image.height} screenshot: "
-                                 "WINDOW is too small for the page")
+            raise AssertionError(f"({x}, {y}) lies outside the {self.image.width} x {self.image.height} screenshot")
         return bytes(self.image.pixel(x, y))
 
     def is_at(self, x, y, colour):
@@ -215,9 +215,9 @@ class Screen:
 
     def shows(self, box, colour):
         """Whether some pixel within the box is of exactly this colour."""
-        left, top, right, bottom = (int(value) for value in box)
+        left, top = (int(value) for value in box[:2])
         self.pixel(left, top)
-        self.pixel(right, bottom)
+        right, bottom = min(int(box[2]), self.image.width - 1), min(int(box[3]), self.image.height - 1)
         needle = bytes.fromhex(colour.lstrip("#"))
         for y in range(top, bottom + 1):
             row = self.image.rows[y][3 * left:3 * (right + 1)]
@@ -554,22 +554,28 @@ def check_tool_page(scratch):
     check([c["label"] for c in doc["candidates"] if c["failure"]] == failing,
           f"failed expectations: {[c['failure'] for c in doc['candidates']]}")
 
-    png = os.path.join(scratch, "set.png")
-    page_screenshot.screenshot(html_path, png, scratch, *WINDOW)
-    screen = Screen(png_pixels.read(png))
-    check_page(doc, page_layout.laid_out(html_path, scratch, *WINDOW, selectors(doc)), screen, scratch)
+    laid, screen = seen_whole(html_path, selectors(doc), scratch)
+    check_page(doc, laid, screen, scratch)
 
     # The same page with its marks moved one column on: the check must see it.
-    moved, moved_png = os.path.join(scratch, "moved.html"), os.path.join(scratch, "moved.png")
+    moved = os.path.join(scratch, "moved.html")
     with open(html_path, encoding="utf-8") as file:
         page = file.read()
     with open(moved, "w", encoding="utf-8") as file:
         file.write(page.replace("</style>", ".matrix td.cell a { position: relative; left: 22px; }</style>", 1))
-    page_screenshot.screenshot(moved, moved_png, scratch, *WINDOW)
-    seen = problems(check_matrix, doc, page_layout.laid_out(moved, scratch, *WINDOW, PARTS)["parts"],
-                    Screen(png_pixels.read(moved_png)))
+    laid, screen = seen_whole(moved, PARTS, scratch)
+    seen = problems(check_matrix, doc, laid["parts"], screen)
     check(any(problem.startswith("matrix marks in (column, row)") for problem in seen),
           f"the page with its marks moved passed the matrix check: {seen}")
+
+
+def seen_whole(html_path, chosen, scratch):
+    """The layout of the chosen parts and the screen of a window as tall as
+    the page, so that every part of it is in the screenshot."""
+    height = page_layout.laid_out(html_path, scratch, WIDTH, 1000, {})["page"][1]
+    png = os.path.join(scratch, os.path.basename(html_path) + ".png")
+    page_screenshot.screenshot(html_path, png, scratch, WIDTH, height)
+    return page_layout.laid_out(html_path, scratch, WIDTH, height, chosen), Screen(png_pixels.read(png))
 
 
 def problems(function, *arguments):

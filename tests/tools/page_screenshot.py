@@ -16,7 +16,8 @@ TESSERACT = "/usr/bin/tesseract"
 # Chromium's own sandbox cannot start as root; any other user keeps it.
 BROWSER_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--hide-scrollbars", "--force-device-scale-factor=1", "--proxy-server=127.0.0.1:9",
+                 "--hide-scrollbars", "--force-device-scale-factor=1", "--force-color-profile=srgb",
+                 "--proxy-server=127.0.0.1:9",
                  "--proxy-bypass-list=<-loopback>"] + (["--no-sandbox"] if os.geteuid() == 0 else [])
 TIMEOUT = 60
 
