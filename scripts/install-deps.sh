@@ -20,8 +20,8 @@ test_packages=(
   python3             # the tests in Python (the setter tools in tools/ need it to run too)
   time                # tools/check-tests measures the peak memory with it
   bubblewrap          # the sandbox of candidate runs (check-tests, stress) and its test
-  chromium            # the HTML page's test draws the page...
-  tesseract-ocr       # ...and reads the picture back
+  chromium            # the HTML pages' tests lay the pages out and draw them...
+  tesseract-ocr       # ...and read a few names back from the picture
   fonts-dejavu-core   # the font the page is drawn in
   graphviz            # tambril-explain's drawings of small inputs: neato lays the graph out
 )

@@ -25,7 +25,10 @@ MAKE_SET = os.path.join(SOURCE, "tools", "make-set")
 JUDGES_CXX = ["g++", "-g", "-O2", "-std=gnu++23", "-static"]   # both checkers compile so
 NAME = re.compile(r"[a-zA-Z0-9_][a-zA-Z0-9_.-]{0,254}")
 
-# One test that catches each wrong submission of tests/submissions, and two invalid ones.
+# One test that catches each wrong submission of tests/submissions, and two
+# invalid ones. m-max decides for the too slow edge scan: some 10^12 steps
+# there, hundreds of times what the 2 s limit allows on any machine, while
+# every other submission needs a few hundredths of a second.
 PLAN = """\
 n-min-marked     n_min seed=1
 path-end         path n=20 marks=end seed=1 layout=crlf
@@ -35,11 +38,12 @@ forest           forest n=60 trees=8 marks=count count=4 seed=1 layout=zeros
 isolated-marked  isolated_marked seed=1
 long-transient   long_transient seed=1
 n-max-sparse     n_max m=1999 seed=2 layout=plus
+m-max            m_max seed=1
 ctrlz            rule_88 how=ctrlz seed=3
 late-answer      late_answer n=1003 seed=1
 """
 SECRET = ["01-n-min-marked", "02-path-end", "03-odd-cycle", "04-forest", "05-isolated-marked",
-          "06-long-transient", "07-n-max-sparse", "08-late-answer"]
+          "06-long-transient", "07-n-max-sparse", "08-m-max", "09-late-answer"]
 INVALID = ["01-repeated", "02-ctrlz"]
 
 failures = []
@@ -382,7 +386,7 @@ def main():
 
         result = run(PACKAGE, "--build", BUILD, "small", "out", cwd=work)
         wanted = ("package: made tambril in out: 2025-09/tambril/, legacy/tambril/ and legacy/tambril.zip; "
-                  "8 secret tests, 2 invalid inputs, ")
+                  "9 secret tests, 2 invalid inputs, ")
         if result.returncode != 0 or not result.stdout.decode().startswith(wanted):
             fail(f"package exited {result.returncode}: {result.stdout.decode()} {result.stderr.decode()}")
             return

@@ -3,8 +3,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <random>
@@ -240,12 +242,25 @@ TEST(SolutionReader, PlainPairsMatchTheReference) {
 }
 
 // A pipe hands over what has been written so far: the sign arrives alone.
+// The digit is written only once the reader has taken " -" out of the pipe,
+// so its first read holds the sign and nothing more, however the two threads
+// are scheduled. The wait is bounded only so that a reader that never reads
+// fails the test instead of hanging it.
 TEST(SolutionReader, ShortReadsFromAPipe) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   ASSERT_EQ(write(ends[1], " -", 2), 2);
-  std::thread writer([&ends] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::atomic<bool> taken{false};
+  std::thread writer([&ends, &taken] {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < give_up) {
+      int unread = -1;
+      if (ioctl(ends[0], FIONREAD, &unread) == 0 && unread == 0) {
+        taken = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     (void)!write(ends[1], "5 ", 2);
     close(ends[1]);
   });
@@ -255,6 +270,7 @@ TEST(SolutionReader, ShortReadsFromAPipe) {
   EXPECT_EQ(value, -5);
   EXPECT_EQ(ReadInt(&value), EOF);
   writer.join();
+  EXPECT_TRUE(taken) << "the reader never took the sign out of the pipe on its own";
   close(ends[0]);
 }
 

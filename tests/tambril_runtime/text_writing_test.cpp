@@ -174,16 +174,27 @@ TEST_F(TextWriting, FullBufferOntoFullDevice) {
 }
 
 // A non-console channel keeps ended lines until it is flushed; a console
-// channel hands each line on as soon as it ends.
-bool readable(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  return ::poll(&p, 1, 200) == 1 && (p.revents & POLLIN) != 0;
-}
+// channel hands each line on as soon as it ends. What a channel has handed on
+// is read up to a marker that the test writes to the same descriptor after
+// it: the pipe or terminal keeps their order, so a late delivery (a
+// terminal's bytes pass through a queue of the kernel's) can neither hide a
+// byte handed on too early nor miss one handed on in time.
+constexpr char kMarker = '#';
 
-std::string drain(int fd) {
-  char bytes[64];
-  const ssize_t n = ::read(fd, bytes, sizeof bytes);
-  return n > 0 ? std::string(bytes, static_cast<std::size_t>(n)) : std::string();
+std::string handed_on(int written_to, int read_from) {
+  if (::write(written_to, &kMarker, 1) != 1) return "(the marker could not be written)";
+  std::string bytes;
+  char block[64];
+  while (bytes.empty() || bytes.back() != kMarker) {
+    // Bounded only so that a lost marker fails the test instead of hanging it.
+    pollfd p{read_from, POLLIN, 0};
+    if (::poll(&p, 1, 60 * 1000) != 1) return bytes + "(no marker within a minute)";
+    const ssize_t n = ::read(read_from, block, sizeof block);
+    if (n <= 0) return bytes + "(the channel ended)";
+    bytes.append(block, static_cast<std::size_t>(n));
+  }
+  bytes.pop_back();
+  return bytes;
 }
 
 TEST(StandardChannel, PipeIsFlushedOnlyOnRequest) {
@@ -194,10 +205,9 @@ TEST(StandardChannel, PipeIsFlushedOnlyOnRequest) {
   EXPECT_FALSE(channel.CONSOLE);
   WRITE_TEXT_STRING(channel, "line");
   WRITELN_END(channel);
-  EXPECT_FALSE(readable(ends[0]));
+  EXPECT_EQ(handed_on(ends[1], ends[0]), "");
   FLUSH_OUTPUT(channel);
-  ASSERT_TRUE(readable(ends[0]));
-  EXPECT_EQ(drain(ends[0]), "line\r\n");
+  EXPECT_EQ(handed_on(ends[1], ends[0]), "line\r\n");
   ::close(ends[0]);
   ::close(ends[1]);
 }
@@ -216,10 +226,9 @@ TEST(StandardChannel, ConsoleGetsEachEndedLine) {
   OPEN_STANDARD_OUTPUT(channel, console);
   EXPECT_TRUE(channel.CONSOLE);
   WRITE_TEXT_STRING(channel, "part");
-  EXPECT_FALSE(readable(master));
+  EXPECT_EQ(handed_on(console, master), "");
   WRITELN_END(channel);
-  ASSERT_TRUE(readable(master));
-  EXPECT_EQ(drain(master), "part\r\n");
+  EXPECT_EQ(handed_on(console, master), "part\r\n");
   ::close(console);
   ::close(master);
 }

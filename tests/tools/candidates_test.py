@@ -165,7 +165,10 @@ os.environ["CANDIDATE_PIDS"] = pids
 forker = candidates.prepare(fixture("time_limit_exceeded/forker.sh"), "forker", "time_limit_exceeded", build)
 start = time.monotonic()
 outcome = candidates.run(forker, CHAIN, 3, Limits(0.5, 256), scratch, isolation)
-check(outcome.verdict == "TIME LIMIT" and time.monotonic() - start < 8, f"the forker: {outcome}")
+# A runner that waited for the child, or for the end of the pipe it holds,
+# would take its 600 s of sleep: a tenth of that tells the two apart on any
+# machine, the wall limit of 2.5 s far inside it.
+check(outcome.verdict == "TIME LIMIT" and time.monotonic() - start < 60, f"the forker: {outcome}")
 
 
 def alive(pid):
@@ -179,7 +182,8 @@ def alive(pid):
 
 started = [int(pid) for pid in open(pids).read().split()] if os.path.exists(pids) else []
 check(len(started) == 2, f"the forker did not record its two processes: {started}")
-deadline = time.monotonic() + 3
+# Killed processes end at once; the deadline only keeps a failure from hanging.
+deadline = time.monotonic() + 30
 while any(alive(pid) for pid in started) and time.monotonic() < deadline:
     time.sleep(0.05)
 left = [pid for pid in started if alive(pid)]

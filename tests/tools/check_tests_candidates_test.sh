@@ -71,7 +71,8 @@ tagged() {  # tagged TAG: whether a process runs "sleep 600 TAG" (a zombie does 
   done
   return 1
 }
-for _ in $(seq 50); do tagged "$CANDIDATE_TAG" || break; sleep 0.1; done
+# Killed children end at once; the 30 s only keep a failure from hanging.
+for _ in $(seq 300); do tagged "$CANDIDATE_TAG" || break; sleep 0.1; done
 ! tagged "$CANDIDATE_TAG" || fail "a sleeping child of the forker still runs"
 unset CANDIDATE_TAG
 [ -z "$(ls "$TMPDIR")" ] || fail "scratch left in TMPDIR: $(ls "$TMPDIR")"

@@ -5,8 +5,8 @@
 # the rule shown in the report and the JSON; an unknown name refused), and
 # --suggest-limits: the proposed limits with their arithmetic, an accepted
 # candidate under them, a too slow and a too big one over them by the margin,
-# one that is not caught, a sensitive one, the JSON, the page's chart, and
-# its refusals (exit 2, before any run).
+# one that is not caught, a sensitive one (from the CPU time it is known to
+# burn), the JSON, the page's chart, and its refusals (exit 2, before any run).
 #   check_tests_limits_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd) source=$(cd "$2" && pwd)
@@ -132,12 +132,24 @@ section=$(sed -n '/id="limits"/,/<\/section>/p' limits.html)
 grep -q '<circle' <<< "$section" && grep -q '<path' <<< "$section" ||
   fail "the charts lack a dot for a run or a triangle for a stopped one"
 
-# A factor under the margin: the accepted candidate is inside the margins.
+# A factor under the margin: the slowest accepted candidate is inside the
+# margins. It burns 0.2 s of its own CPU time first (user and system, as a
+# run is measured), far more than 2 rounding steps of 0.001 s: its limit is
+# then within a step of its use, under the margin of 1.5 on any machine. The
+# quick one stays far under: a run of a few milliseconds against the 0.13 s
+# or more that the margin leaves.
 rm limits/time_limit_exceeded/quick.sh
+printf '%s\n' '#!/usr/bin/env python3' 'import time' 'while time.process_time() < 0.2:' '    pass' \
+  'print(3 if open("tambril.dat").readline().strip() == "5" else 1)' > limits/accepted/burns.py
+chmod +x limits/accepted/burns.py
 run 0 --suggest-limits --repeat 1 --time-factor 1 --time-round 0.001 --submissions limits
-line "^    accepted/right\.sh${s}sensitive to the time limit: $n s on set/[12]\.dat$"
-line "^sensitive to the time limit: accepted/right\.sh, $n s on set/[12]\.dat \(limit $n s, margins $n s and $n s\)$"
+line "^time limit: $n s = $n s \(the slowest accepted run: accepted/burns\.py on set/[12]\.dat\) x 1 \(--time-factor\), rounded up to a multiple of 0\.001 s \(--time-round\)$"
+line "^    accepted/burns\.py${s}sensitive to the time limit: $n s on set/[12]\.dat$"
+line "^    accepted/right\.sh${s}under by the margin: at most $n s$"
+line "^    time_limit_exceeded/spins\.sh${s}over by the margin: stopped at $n s on set/[12]\.dat$"
+line "^sensitive to the time limit: accepted/burns\.py, $n s on set/[12]\.dat \(limit $n s, margins $n s and $n s\)$"
 line "^limits: every candidate on its side of them, 1 sensitive one$"
+rm limits/accepted/burns.py
 
 # ---------------------------------------------------------------- refusals, before any run
 refused() {  # refused REASON ARGUMENT...

@@ -132,8 +132,13 @@ running() {  # running PID: the process exists and is not a zombie (killed, not 
   state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
   [[ $state != Z* ]]
 }
+gone() {  # gone PID: the process ends; a killed one does at once, the 30 s only keep a failure from hanging
+  local _
+  for _ in $(seq 300); do running "$1" || return 0; sleep 0.1; done
+  return 1
+}
 while read -r pid; do
-  ! running "$pid" || { sleep 2; ! running "$pid"; } || fail "a process of the stopped solver is still running"
+  gone "$pid" || fail "a process of the stopped solver is still running"
 done < "$work/pids"
 
 # SIGTERM while a solver runs: it is stopped, the scratch directory goes, status 128 + 15.
@@ -149,12 +154,13 @@ status=$?
 set -e
 [ $status -eq 143 ] || fail "SIGTERM: status $status: $(cat "$work/err")"
 grep -q '^check-tests: interrupted by SIGTERM after 0 of 2 inputs$' "$work/err" || fail "SIGTERM said: $(cat "$work/err")"
-! running "$(cat "$work/pids")" || { sleep 2; ! running "$(cat "$work/pids")"; } || fail "SIGTERM left the solver running"
+gone "$(cat "$work/pids")" || fail "SIGTERM left the solver running"
 [ ! -e "$work/pids.finished" ] || fail "a hanging solver was waited for, not stopped"
 [ -z "$(ls -A "$work/tmp")" ] || fail "SIGTERM left scratch files: $(ls -A "$work/tmp")"
 
 # An input or answer file that cannot be read is a row, not a stop. Root reads
-# everything, so root runs this part as nobody, when nobody can reach the build.
+# everything, so root runs this part as nobody, when nobody can reach the build
+# and the files (a TMPDIR inside a private folder hides them).
 as_user=()
 [ "$(id -u)" -ne 0 ] || as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 locked=$work/locked
@@ -163,7 +169,7 @@ cp "$set/1 valid.dat" "$locked/1.dat" && cp "$set/1 valid.dat" "$locked/2.dat"
 printf '3\n' > "$locked/2.sol"
 chmod 000 "$locked/1.dat" "$locked/2.sol"
 chmod a+x "$work" && chmod a+rwx "$work/tmp" "$work/cwd"
-if "${as_user[@]}" test -x "$build/solution/solution" -a -r "$check" -a -x /usr/bin/python3 2>/dev/null; then
+if "${as_user[@]}" test -x "$build/solution/solution" -a -r "$check" -a -x /usr/bin/python3 -a -r "$locked/2.dat" 2>/dev/null; then
   set +e
   "${as_user[@]}" /usr/bin/python3 "$check" --build "$build" "$locked" > "$work/table" 2> "$work/err"
   status=$?
@@ -172,7 +178,7 @@ if "${as_user[@]}" test -x "$build/solution/solution" -a -r "$check" -a -x /usr/
   row "^$locked/1\.dat${s}input unreadable: Permission denied${s}-${s}not run${s}n/a "
   row "^$locked/2\.dat${s}3${s}unreadable 2\.sol: Permission denied${s}3${s}agree "
 else
-  echo "note: unreadable files not checked (nobody cannot run $build/solution/solution)"
+  echo "note: unreadable files not checked (nobody cannot run $build/solution/solution or read $locked)"
 fi
 
 "$check" --help > "$work/out" && grep -q '^usage: tools/check-tests ' "$work/out" || fail "--help"

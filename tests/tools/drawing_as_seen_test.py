@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks tambril-explain's drawing as a person sees it: the page that
 --html writes for a known 5-vertex input is drawn by headless Chromium, and
-at each vertex's place in each step's picture (read from the page's own SVG)
-the pixels must show the vertex marked or unmarked as the steps say, and the
+at each vertex's place in each step's picture (read from the page's own SVG,
+whose origin is where the browser lays the drawing out) the pixels must show
+the vertex marked or unmarked as the steps say, and the
 answer's step must have the orange frame. The same check on a copy of the
 page with one mark drawn wrong must fail, so the check can see a wrong mark.
 
@@ -18,6 +19,7 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import page_layout  # noqa: E402
 import page_screenshot  # noqa: E402
 import png_pixels  # noqa: E402
 
@@ -30,7 +32,7 @@ PATH5 = "5\n1 0 0 0 0\n4\n1 2\n2 3\n3 4\n4 5\n"
 MARKED = [{1}, {2}, {1, 3}, {2, 4}, {1, 3, 5}, {2, 4}]
 ANSWER_STEP = 4
 
-MARK, WHITE, ANSWER, BACKDROP = (192, 57, 43), (255, 255, 255), (230, 126, 34), "#f4f4f4"
+MARK, WHITE, ANSWER = (192, 57, 43), (255, 255, 255), (230, 126, 34)
 
 
 def near(colour, wanted, tolerance=24):
@@ -62,19 +64,19 @@ def problems_seen(html_path, scratch):
     vertex of every step shows as the steps say."""
     with open(html_path, encoding="utf-8") as page:
         width, height, steps = layout(page.read())
+    window = (int(width) + 120, int(height) + 400)
     png = os.path.join(scratch, os.path.basename(html_path) + ".png")
-    page_screenshot.screenshot(html_path, png, scratch, int(width) + 120, int(height) + 400)
+    page_screenshot.screenshot(html_path, png, scratch, *window)
     image = png_pixels.read(png)
-    # The drawing's backdrop, the largest area of its colour, gives where the
-    # SVG's origin is on the screen.
-    areas = png_pixels.regions(png_pixels.runs(image, BACKDROP))
-    if not areas:
-        return ["no drawing on the page"]
-    (left, top, right, bottom), _ = max(areas, key=lambda area: area[1])
+    # Where the browser lays the drawing out gives where the SVG's origin is
+    # on the screen.
+    drawings = page_layout.laid_out(html_path, scratch, *window, {"drawing": "svg.tambril-drawing"})["parts"]["drawing"]
+    if len(drawings) != 1:
+        return [f"{len(drawings)} drawings on the page"]
+    left, top, right, bottom = drawings[0]["box"]
     problems = []
-    if (right - left + 1, bottom - top + 1) != (round(width), round(height)):
-        problems.append(f"the drawing is {right - left + 1} x {bottom - top + 1} pixels on the screen, "
-                        f"not {width:g} x {height:g}")
+    if (right - left, bottom - top) != (width, height):
+        problems.append(f"the drawing is {right - left:g} x {bottom - top:g} on the page, not {width:g} x {height:g}")
     if sorted(steps) != list(range(len(MARKED))):
         problems.append(f"pictures of steps {sorted(steps)}, not 0 to {len(MARKED) - 1}")
     for t, ((x, y), side, vertices) in sorted(steps.items()):

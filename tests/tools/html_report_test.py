@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Checks the HTML page of check-tests: render() on documents made here (hostile
 file names escaped, nothing loaded from elsewhere, a row without explain, an
-empty set, long runs drawn small), then the page as a person sees it: Chromium
-renders it into a PNG whose pixels must show every mark of the coverage matrix
-in its place, each gap column, a bar on each problem row and a chart for each
-valid input (its line, its answer level and, for a run until W wraps, the
-break), the verdict matrix of the candidates judged on the set (each cell in
-its place in its verdict's colour), and tesseract must read the file names,
-the gaps and the expectations that fail in it.
+empty set, long runs drawn small), then the page as Chromium lays it out and
+draws it: every mark of the coverage matrix in its feature's column and its
+input's row, each gap column under its red header, the table's rows in order
+with a bar on each problem row, the gaps in words, a chart for each valid
+input (its line, its answer level and, for a run until W wraps, the break),
+the verdict matrix of the candidates judged on the set (each cell in its place
+in its verdict's colour) and the expectations that fail, each where the
+browser's boxes put it and in its colour in the screenshot; tesseract must
+read the table's file names. A copy of the page with its marks moved fails.
 
   html_report_test.py BUILD_DIR SOURCE_DIR
 """
@@ -26,9 +28,9 @@ sys.path.insert(0, os.path.join(source, "tools"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from workbench.check_tests import candidate_page, drawings, html_report, step_chart  # noqa: E402
+import page_layout  # noqa: E402
 import page_screenshot  # noqa: E402
 import png_pixels  # noqa: E402
-import report_picture  # noqa: E402
 
 failures = []
 
@@ -161,161 +163,318 @@ def check_source():
 
 # ---------------------------------------------------------------- the page as seen
 
-WINDOW = (1400, 4400)   # tall enough for every chart below the small inputs' drawings
+# The page is checked where the browser lays it out: Chromium gives each
+# element's box, text and colours (page_layout.py), and the screenshot of the
+# same window must show each colour at the places those boxes give. Only the
+# table's plain file names are read by tesseract, each wherever it reads it.
+WIDTH = 1400   # the window's; its height is the page's, which the layout gives
+PARTS = {  # name: CSS selector
+    "features": "table.matrix th.feature",
+    "matrix rows": "table.matrix tbody tr",
+    "marks": "table.matrix td.cell a",
+    "gap cells": "table.matrix td.cell.gap",
+    "gaps": "#gaps",
+    "gap items": "#gaps li",
+    "rows": "table.rows tr[id]",
+    "names": "table.rows tr[id] > td:first-child",
+    "charts": ".charts .chart",
+    "candidates": "table.verdicts th.candidate",
+    "verdict rows": "table.verdicts tbody tr",
+    "verdicts": "table.verdicts tbody td.verdict",
+    "failures": ".failures:not(.met)",
+    "failure items": ".failures:not(.met) li",
+}
+CHART_PARTS = ("h3", "svg", "svg polyline", "svg path", "svg circle", "svg text")
+LINE, ANSWER, WRAP, AXIS = (step_chart.COLOURS[name] for name in ("line", "answer", "wrap", "axis"))
 
 
-def colours():
-    verdicts = {f"verdict {verdict}": colour for verdict, colour in candidate_page.VERDICT_COLOURS.items()}
-    return {**verdicts, "failed": candidate_page.FAILED, "mark": html_report.MARK, "gap_tint": html_report.GAP_TINT, "problem_edge": html_report.PROBLEM_EDGE,
-            "card": html_report.CARD, "rule": html_report.RULE, "gap": html_report.GAP, "line": step_chart.COLOURS["line"],
-            "answer": step_chart.COLOURS["answer"], "wrap": step_chart.COLOURS["wrap"], "axis": step_chart.COLOURS["axis"]}
+def selectors(doc):
+    """PARTS, and the parts of each valid input's chart by its row's index."""
+    chosen = dict(PARTS)
+    for index, r in enumerate(doc["inputs"]):
+        if r["solution"]["verdict"] == "answer":
+            chosen.update({f"chart-{index} {part}": f"#chart-{index} {part}" for part in CHART_PARTS})
+    return chosen
 
 
-def expected_cells(rows, features):
-    """The marks the matrix must show as (column, row): columns are the
-    features some row has, rows the rows with some feature, both in order."""
-    used = [f for f in features if any(f["id"] in r.get("features", []) for r in rows)]
-    marked_rows = [r for r in rows if r.get("features")]
-    return {(used.index(f), marked_rows.index(r)) for r in marked_rows for f in used if f["id"] in r["features"]}
+class Screen:
+    """The screenshot, read at the places the layout gives."""
+
+    def __init__(self, image):
+        self.image = image
+
+    def pixel(self, x, y):
+        x, y = int(x), int(y)
+        if not (0 <= x < self.image.width and 0 <= y < self.image.height):
+            raise AssertionError(f"({x}, {y}) lies outside the {self.image.width} x {self.image.height} screenshot")
+        return bytes(self.image.pixel(x, y))
+
+    def is_at(self, x, y, colour):
+        """Whether the pixel that holds the point (x, y) is of this colour."""
+        return self.pixel(x, y) == bytes.fromhex(colour.lstrip("#"))
+
+    def shows(self, box, colour):
+        """Whether some pixel within the box is of exactly this colour."""
+        left, top = (int(value) for value in box[:2])
+        self.pixel(left, top)
+        right, bottom = min(int(box[2]), self.image.width - 1), min(int(box[3]), self.image.height - 1)
+        needle = bytes.fromhex(colour.lstrip("#"))
+        for y in range(top, bottom + 1):
+            row = self.image.rows[y][3 * left:3 * (right + 1)]
+            at = row.find(needle)
+            while at >= 0:
+                if at % 3 == 0:
+                    return True
+                at = row.find(needle, at + 1)
+        return False
 
 
-def check_picture(name, doc, png, scratch):
-    """The screenshot png of the page of doc shows what doc holds."""
-    image = png_pixels.read(png)
-    picture = report_picture.Picture(image, colours())
-    rows, features = doc["inputs"], doc["coverage"]["features"]
-    prefix = f"{name}: "
-
-    cells, xs, _, marks = picture.matrix_marks()
-    wanted = expected_cells(rows, features)
-    check(cells == wanted and marks == len(wanted),
-          prefix + f"matrix marks {sorted(cells)} ({marks} drawn), the document has {sorted(wanted)}")
-
-    # Gap columns, told by their tint, stand where their feature stands among the marked columns.
-    columns = picture.gap_columns()
-    check(all(cells == len(rows) for _, cells in columns),
-          prefix + f"gap columns (x, cells) {columns}, each should have a cell for each of {len(rows)} rows")
-    gaps = [x for x, _ in columns]
-    headers = picture.gap_headers()
-    check(len(headers) == len(gaps) and all(abs(h - x) <= 3 for h, x in zip(headers, gaps)),
-          prefix + f"red gap headers at x {headers}, tinted gap columns at x {gaps}")
-    seen = ["gap" for _ in gaps] + ["marked" for _ in xs]
-    order = [kind for _, kind in sorted(zip(gaps + xs, seen))]
-    wanted_order = ["gap" if not f["tests"] else "marked" for f in features]
-    check(order == wanted_order, prefix + f"matrix columns left to right {order}, the document has {wanted_order}")
-
-    bars = picture.problem_bars()
-    problems = sum(1 for r in rows if r["problem"])
-    check(len(bars) == problems, prefix + f"{len(bars)} problem rows drawn, the document has {problems}")
-
-    valid = [r for r in rows if r["solution"]["verdict"] == "answer"]
-    frames = picture.chart_frames()
-    if check(len(frames) == len(valid), prefix + f"{len(frames)} chart frames for {len(valid)} valid inputs"):
-        for frame, r in zip(frames, valid):
-            check_chart(prefix + r["file"], picture, frame, r, scratch)
-
-    # Under the table's header and each row a line: every row is there; tesseract reads the names in order.
-    rules = picture.table_rules()
-    if check(len(rules) == len(rows) + 1, prefix + f"{len(rules)} lines in the table for {len(rows)} rows"):
-        (top, left, right), bottom = rules[0], rules[-1][0]
-        text = read(image, (left, top - 24, right + 1, bottom + 1), scratch, layout=6)
-        position = 0
-        for r in rows:
-            found = read_in(text, r["file"], position)
-            check(found >= 0, prefix + f"tesseract does not read {r['file']!r} after the rows before it in: {text}")
-            position = max(found, position)
-
-    box = picture.gap_box()
-    wanted_gaps = [f["gap"] for f in features if not f["tests"]]
-    if check(bool(box) == bool(wanted_gaps), prefix + f"the gaps box is {'missing' if wanted_gaps else 'there'}"):
-        text = read(image, box, scratch)
-        for gap in wanted_gaps:
-            check(read_in(text, gap) >= 0, prefix + f"tesseract does not read the gap {gap!r} in: {text}")
-    if "candidates" in doc:
-        check_verdicts(prefix, picture, doc, scratch)
+def middle(box):
+    return (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
 
 
-def check_verdicts(prefix, picture, doc, scratch):
-    """Each cell of the verdict matrix stands in its candidate's column and its
-    input's row in its verdict's colour; the failed expectations read in words."""
-    judged = doc["candidates"]
-    wanted = {(column, row, run["verdict"]) for column, candidate in enumerate(judged)
-              for row, run in enumerate(candidate["runs"])}
-    boxes = [(box, verdict) for verdict in candidate_page.VERDICT_COLOURS
-             for box in report_picture.sized(picture.regions(f"verdict {verdict}"), 50, 120, 14, 30)]
-    xs = report_picture.clusters((box[0] + box[2]) / 2 for box, _ in boxes)
-    ys = report_picture.clusters((box[1] + box[3]) / 2 for box, _ in boxes)
-    drawn = {(report_picture.nearest(xs, (box[0] + box[2]) / 2), report_picture.nearest(ys, (box[1] + box[3]) / 2),
-              verdict) for box, verdict in boxes}
-    check(drawn == wanted and len(boxes) == len(wanted),
-          prefix + f"verdict cells {sorted(drawn)} ({len(boxes)} drawn), the document has {sorted(wanted)}")
-    failures = [candidate["failure"] for candidate in judged if candidate["failure"]]
-    edges = report_picture.sized(picture.regions("failed"), 5, 7, 20)
-    if check(bool(edges) == bool(failures), prefix + f"the box of failed expectations is {'missing' if failures else 'there'}"):
-        for failure in failures:
-            left, top, _, bottom = edges[0]
-            text = read(picture.image, (left + 7, top, picture.image.content_box()[2], bottom + 1), scratch)
-            check(read_in(text, failure) >= 0, prefix + f"tesseract does not read {failure!r} in: {text}")
-
-
-def read_in(text, wanted, start=0):
-    """Where `wanted` ends in what tesseract read from `start` on, or -1; one
-    character in twenty may be misread (co as ca, say), never a whole name."""
-    if wanted in text[start:]:
-        return text.index(wanted, start) + len(wanted)
-    allowed = max(1, len(wanted) // 20)
-    # The fewest edits that turn wanted[:i] into some text ending at the current position.
-    column = list(range(len(wanted) + 1))
-    for position in range(start, len(text)):
-        previous, column[0] = column[0], 0
-        for i in range(1, len(wanted) + 1):
-            substituted = previous + (wanted[i - 1] != text[position])
-            previous, column[i] = column[i], min(substituted, column[i] + 1, column[i - 1] + 1)
-        if column[-1] <= allowed:
-            return position + 1
+def holding(entries, x=None, y=None):
+    """The index of the entry whose box spans x (or y, or both), -1 when none does."""
+    for index, entry in enumerate(entries):
+        left, top, right, bottom = entry["box"]
+        if (x is None or left <= x < right) and (y is None or top <= y < bottom):
+            return index
     return -1
 
 
-def read(image, box, scratch, layout=3):
-    """The text tesseract reads within a box of the screenshot, on one line
-    (the box enlarged twice over: small type reads better so)."""
-    left, top, right, bottom = box
-    crop = image.crop_ppm(max(left, 0), max(top, 0), min(right, image.width), min(bottom, image.height), scale=2)
-    text = page_screenshot.read_text(crop, scratch, layout)
-    if os.environ.get("SHOW_TEXT"):
-        print(text)
-    return " ".join(text.replace("\u2019", "'").replace("\u2018", "'").split())
+def inside(inner, outer):
+    return outer[0] <= inner[0] and outer[1] <= inner[1] and inner[2] <= outer[2] and inner[3] <= outer[3]
 
 
-def check_chart(name, picture, frame, r, scratch):
+def apart(entries):
+    """Whether no two of the entries' boxes overlap."""
+    boxes = [entry["box"] for entry in entries]
+    return not any(a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+                   for i, a in enumerate(boxes) for b in boxes[i + 1:])
+
+
+def in_order(values):
+    return values == sorted(set(values))
+
+
+def styled(entry, key, colour):
+    """Whether the element's computed colour `key` is this #rrggbb colour."""
+    return entry["style"][key] == page_layout.rgb(colour)
+
+
+def check_page(doc, laid, screen, scratch):
+    """The page of doc, laid out (page_layout.laid_out() of selectors(doc))
+    and seen in the screenshot, shows what doc holds."""
+    parts = laid["parts"]
+    check_matrix(doc, parts, screen)
+    check_table(doc, parts, screen, scratch)
+    check_gaps(doc, parts, screen)
+    check_charts(doc, parts, screen)
+    if "candidates" in doc:
+        check_verdicts(doc, parts, screen)
+
+
+def check_matrix(doc, parts, screen):
+    """Each mark of the coverage matrix stands in its feature's column and its
+    input's row, in its colour; each gap column has a red header and a tinted
+    cell in every row."""
+    features, rows = doc["coverage"]["features"], doc["inputs"]
+    heads, lines = parts["features"], parts["matrix rows"]
+    if not check(len(heads) == len(features) and len(lines) == len(rows),
+                 f"the matrix has {len(heads)} feature columns and {len(lines)} rows, the document "
+                 f"{len(features)} features and {len(rows)} inputs"):
+        return
+    check(in_order([head["box"][0] for head in heads]) and in_order([line["box"][1] for line in lines]),
+          "the matrix's columns do not stand left to right, or its rows top down, in the document's order")
+    wanted = sorted((column, index) for index, r in enumerate(rows)
+                    for column, feature in enumerate(features) if feature["id"] in r["features"])
+    drawn = sorted((holding(heads, x=middle(mark["box"])[0]), holding(lines, y=middle(mark["box"])[1]))
+                   for mark in parts["marks"])
+    check(drawn == wanted, f"matrix marks in (column, row) {drawn}, the document has {wanted}")
+    for mark in parts["marks"]:
+        check(styled(mark, "background", html_report.MARK)
+              and screen.is_at(*middle(mark["box"]), html_report.MARK), f"a mark does not show in its colour: {mark}")
+
+    gaps = [column for column, feature in enumerate(features) if not feature["tests"]]
+    red = [column for column, head in enumerate(heads)
+           if styled(head, "background", html_report.GAP) and screen.shows(head["box"], html_report.GAP)]
+    check(red == gaps, f"red headers over columns {red}, the gaps are columns {gaps}")
+    tinted = {}
+    for cell in parts["gap cells"]:
+        x, y = middle(cell["box"])
+        if styled(cell, "background", html_report.GAP_TINT) and screen.is_at(x, y, html_report.GAP_TINT):
+            tinted.setdefault(holding(heads, x=x), []).append(holding(lines, y=y))
+    check(tinted == {column: list(range(len(rows))) for column in gaps},
+          f"tinted cells, by column the rows they stand in: {tinted}; each gap column needs one in each of "
+          f"{len(rows)} rows")
+
+
+def check_table(doc, parts, screen, scratch):
+    """The table's rows stand top down in the document's order, each name
+    whole, a line under each; the problem rows have the amber bar, the others
+    not. tesseract reads each plain file name somewhere in the table."""
+    rows, lines, names = doc["inputs"], parts["rows"], parts["names"]
+    if not check(len(lines) == len(names) == len(rows), f"the table has {len(lines)} rows for {len(rows)} inputs"):
+        return
+    check(in_order([line["box"][1] for line in lines]), "the table's rows do not stand top down")
+    check([name["text"] for name in names] == [r["file"] for r in rows] and not any(n["clipped"] for n in names),
+          f"the table's names {[(n['text'], n['clipped']) for n in names]}, the document's {[r['file'] for r in rows]}")
+    for r, line, name in zip(rows, lines, names):
+        left, top, right, bottom = name["box"]
+        bar = (page_layout.rgb(html_report.PROBLEM_EDGE) in name["style"]["shadow"]
+               and screen.is_at(left + 2, (top + bottom) / 2, html_report.PROBLEM_EDGE))
+        check(bar == ("problem" in line["classes"]) == r["problem"],
+              f"{r['file']}: problem {r['problem']}, the row's amber bar {'shows' if bar else 'does not show'}")
+        check(styled(name, "border_bottom", html_report.RULE)
+              and screen.shows((left, bottom - 2, right, bottom + 1), html_report.RULE),
+              f"{r['file']}: no line under its row")
+
+    box = (min(n["box"][0] for n in names), min(n["box"][1] for n in names),
+           max(n["box"][2] for n in names), max(n["box"][3] for n in names))
+    text = read(screen.image, box, scratch)
+    words = re.split(r"[\s/]+", text)
+    for r in rows:
+        name = os.path.basename(r["file"])
+        if re.fullmatch(r"[a-z]+\.dat", name):
+            check(any(edits(name, word) <= 1 for word in words),
+                  f"tesseract does not read {name!r} in the table: {text}")
+
+
+def check_gaps(doc, parts, screen):
+    """The gaps in words, in the document's order, each whole and apart from
+    the others, in the box with the red edge."""
+    wanted = [feature["gap"] for feature in doc["coverage"]["features"] if not feature["tests"]]
+    boxes, items = parts["gaps"], parts["gap items"]
+    if not check(len(boxes) == (1 if wanted else 0), f"{len(boxes)} boxes of gaps for {len(wanted)} gaps") \
+            or not wanted:
+        return
+    left, top, right, bottom = boxes[0]["box"]
+    check([item["text"] for item in items] == wanted, f"the gaps read {[i['text'] for i in items]}, not {wanted}")
+    check(all(inside(item["box"], boxes[0]["box"]) and not item["clipped"] for item in items) and apart(items),
+          f"the gaps do not each stand whole and apart in their box: {[i['box'] for i in items]}")
+    check(styled(boxes[0], "border_left", html_report.GAP)
+          and screen.is_at(left + 2, (top + bottom) / 2, html_report.GAP), "the gaps' box has no red edge")
+
+
+def check_charts(doc, parts, screen):
+    """One chart for each valid input, in order, apart from the others."""
+    valid = [(index, r) for index, r in enumerate(doc["inputs"]) if r["solution"]["verdict"] == "answer"]
+    if not check(len(parts["charts"]) == len(valid), f"{len(parts['charts'])} charts for {len(valid)} valid inputs"):
+        return
+    check(apart(parts["charts"]), "two charts overlap")
+    for card, (index, r) in zip(parts["charts"], valid):
+        check_chart(r, card, {part: parts[f"chart-{index} {part}"] for part in CHART_PARTS}, screen)
+
+
+def check_chart(r, card, part, screen):
+    """A chart in its frame: the line of the counts from the answer's level
+    at the top of the axis down to the lowest count in proportion, its dots,
+    the answer's level, and the break of a run until W wraps with the line on
+    both sides of it and its label, for such a run only."""
+    name = r["file"]
     steps = ((r.get("explain") or {}).get("steps") or {})
     loop = ((r.get("explain") or {}).get("tambril") or {}).get("loop") or {}
-    line, answer, wrap = (picture.inside(colour, frame) for colour in ("line", "answer", "wrap"))
-    drawn = bool(steps.get("counts"))
-    check(bool(line) == drawn and bool(answer) == drawn,
-          f"{name}: chart line {report_picture.pixel_count(line)} px, answer {report_picture.pixel_count(answer)} px, "
-          f"{'with' if drawn else 'without'} counts")
-    check(bool(wrap) == bool(loop.get("wraps")), f"{name}: wrap break {report_picture.pixel_count(wrap)} px, "
-          f"wraps {loop.get('wraps')}")
-    if drawn and line and answer:
-        # The highest count is the answer, at the top of the axis; the lowest
-        # count stands in proportion (the dots stand out 2 pixels from the line).
-        counts = steps["counts"]
-        top, bottom = min(y for y, _, _ in line), max(y for y, _, _ in line)
-        level = report_picture.busiest_row(answer)
-        axis_top, axis_bottom = picture.plot_area(frame)
-        low = axis_bottom - (axis_bottom - axis_top) * min(counts) / max(counts)
-        check(abs(top - level) <= 3 and abs(top - axis_top) <= 3 and abs(bottom - low) <= 3,
-              f"{name}: the line runs from y {top} to {bottom}, the answer level is at y {level}, the axis from "
-              f"{axis_top} to {axis_bottom}: the counts {min(counts)}..{max(counts)} belong at {axis_top}..{low:.0f}")
-    if wrap and line:
-        # The last steps follow the break, the settling part precedes it.
-        left, _, right, _ = picture.tallest_inside("wrap", frame)
-        check(any(last < left for _, _, last in line) and any(first > right for _, first, _ in line),
+    left, top, right, bottom = card["box"]
+    edge = html_report.PROBLEM_EDGE if r["problem"] else html_report.CARD
+    check(styled(card, "border_left", edge) and screen.shows((left, top, left + 1, bottom), edge),
+          f"{name}: the chart's frame is not {edge}")
+    check([title["text"] for title in part["h3"]] == [name] and not part["h3"][0]["clipped"],
+          f"{name}: the chart's title {[(t['text'], t['clipped']) for t in part['h3']]}")
+    counts = steps.get("counts")
+    if not check(len(part["svg"]) == (1 if counts else 0),
+                 f"{name}: {len(part['svg'])} charts drawn for counts {counts}"):
+        return
+    wraps = bool(loop.get("wraps"))
+    check(screen.shows(card["box"], WRAP) == wraps, f"{name}: the wrap's colour {'is missing' if wraps else 'shows'}")
+    if not counts:
+        return
+    svg = part["svg"][0]["box"]
+    stroked = lambda kind, colour: [e for e in part[kind] if styled(e, "stroke", colour)]
+    lines, breaks = stroked("svg polyline", LINE), stroked("svg polyline", WRAP)
+    answers, axes = stroked("svg path", ANSWER), stroked("svg path", AXIS)
+    check(inside(svg, card["box"]), f"{name}: the chart stands out of its frame")
+    if not check(lines and len(answers) == 1 and len(axes) == 1 and len(breaks) == wraps,
+                 f"{name}: {len(lines)} lines, {len(answers)} answer levels, {len(axes)} axes, {len(breaks)} breaks"):
+        return
+    points = [point for line in lines for point in line["points"]]
+    ys = [y for _, y in points]
+    level = answers[0]["box"][1]
+    axis_top, axis_bottom = axes[0]["box"][1], axes[0]["box"][3] - step_chart.AXIS_GAP
+    low = axis_bottom - (axis_bottom - axis_top) * min(counts) / max(counts)
+    check(abs(min(ys) - level) < 0.5 and abs(min(ys) - axis_top) < 0.5 and abs(max(ys) - low) < 0.5
+          and all(svg[0] <= x <= svg[2] for x, _ in points),
+          f"{name}: the line runs from y {min(ys)} to {max(ys)}, the answer's level is at y {level}, the axis from "
+          f"{axis_top} to {axis_bottom}: the counts {min(counts)}..{max(counts)} belong at {axis_top}..{low:.1f}")
+    dots = [dot for dot in part["svg circle"] if styled(dot, "fill", LINE)]
+    check(all(screen.is_at(*middle(dot["box"]), LINE) for dot in dots), f"{name}: a dot of the line does not show")
+    check(screen.shows((answers[0]["box"][0], level - 2, answers[0]["box"][2], level + 1), ANSWER),
+          f"{name}: the answer's level does not show")
+    ends = [text for text in part["svg text"] if f"ends after step {loop.get('steps')}" in text["text"]]
+    check(bool(ends) == bool(loop), f"{name}: {len(ends)} lines that tambril ends after step {loop.get('steps')}")
+    if wraps:
+        gap_left, _, gap_right, _ = breaks[0]["box"]
+        check(any(x < gap_left for x, _ in points) and any(x > gap_right for x, _ in points),
               f"{name}: the line does not run on both sides of the break")
-        text = read(picture.image, frame, scratch)
-        check(f"{step_chart.WRAP_STEPS} steps" in text and f"ends after step {loop.get('steps')}" in text,
-              f"{name}: tesseract does not read the wrap's label in: {text}")
+        labels = [text for text in part["svg text"] if f"{step_chart.WRAP_STEPS} steps" in text["text"]
+                  and styled(text, "fill", WRAP)]
+        check(len(labels) == 1 and all(inside(text["box"], svg) for text in labels + ends),
+              f"{name}: the label of the {step_chart.WRAP_STEPS} steps until W wraps, or the line of its end, "
+              f"not whole in the chart: {[(t['text'], t['box']) for t in labels + ends]}, the chart at {svg}")
+
+
+def check_verdicts(doc, parts, screen):
+    """Each cell of the verdict matrix stands in its candidate's column and its
+    input's row, named and coloured as its verdict; the failed expectations
+    stand in words in the box with the purple edge."""
+    judged = doc["candidates"]
+    heads, lines = parts["candidates"], parts["verdict rows"]
+    wanted = sorted((column, index, run["verdict"]) for column, candidate in enumerate(judged)
+                    for index, run in enumerate(candidate["runs"]))
+    drawn = []
+    for cell in parts["verdicts"]:
+        x, y = middle(cell["box"])
+        left, top, _, _ = cell["box"]
+        seen = [verdict for verdict, colour in candidate_page.VERDICT_COLOURS.items()
+                if styled(cell, "background", colour) and screen.is_at(left + 2, top + 2, colour)
+                and cell["text"].split()[:1] == [candidate_page.SHORT[verdict]]]
+        drawn.append((holding(heads, x=x), holding(lines, y=y), seen[0] if seen else f"unseen: {cell}"))
+    check(sorted(drawn) == wanted and len(heads) == len(judged),
+          f"verdict cells {sorted(drawn)} under {len(heads)} candidates, the document has {wanted}")
+
+    failed = [candidate["failure"] for candidate in judged if candidate["failure"]]
+    boxes, items = parts["failures"], parts["failure items"]
+    if not check(len(boxes) == (1 if failed else 0), f"{len(boxes)} boxes of failed expectations for {len(failed)}") \
+            or not failed:
+        return
+    left, top, right, bottom = boxes[0]["box"]
+    check([item["text"] for item in items] == failed
+          and all(inside(item["box"], boxes[0]["box"]) and not item["clipped"] for item in items),
+          f"the failed expectations read {[(i['text'], i['clipped']) for i in items]}, not {failed}")
+    check(styled(boxes[0], "border_left", candidate_page.FAILED)
+          and screen.is_at(left + 2, (top + bottom) / 2, candidate_page.FAILED),
+          "the failed expectations' box has no edge")
+
+
+def edits(a, b):
+    """The fewest single-character edits that turn a into b."""
+    column = list(range(len(b) + 1))
+    for i, char in enumerate(a, 1):
+        previous, column[0] = column[0], i
+        for j in range(1, len(b) + 1):
+            previous, column[j] = column[j], min(column[j] + 1, column[j - 1] + 1, previous + (char != b[j - 1]))
+    return column[-1]
+
+
+def read(image, box, scratch):
+    """The text tesseract reads within a box of the screenshot, as one block
+    of lines (the box enlarged twice over: small type reads better so)."""
+    left, top, right, bottom = (int(value) for value in box)
+    crop = image.crop_ppm(max(left - 4, 0), max(top - 4, 0), min(right + 5, image.width), min(bottom + 5, image.height),
+                          scale=2)
+    text = page_screenshot.read_text(crop, scratch, 6)
+    if os.environ.get("SHOW_TEXT"):
+        print(text)
+    return " ".join(text.split())
 
 
 # ---------------------------------------------------------------- the tool's page
@@ -395,9 +554,39 @@ def check_tool_page(scratch):
     check([c["label"] for c in doc["candidates"] if c["failure"]] == failing,
           f"failed expectations: {[c['failure'] for c in doc['candidates']]}")
 
-    png = os.path.join(scratch, "set.png")
-    page_screenshot.screenshot(html_path, png, scratch, *WINDOW)
-    check_picture("check-tests --html", doc, png, scratch)
+    laid, screen = seen_whole(html_path, selectors(doc), scratch)
+    check_page(doc, laid, screen, scratch)
+
+    # The same page with its marks moved one column on: the check must see it.
+    moved = os.path.join(scratch, "moved.html")
+    with open(html_path, encoding="utf-8") as file:
+        page = file.read()
+    with open(moved, "w", encoding="utf-8") as file:
+        file.write(page.replace("</style>", ".matrix td.cell a { position: relative; left: 22px; }</style>", 1))
+    laid, screen = seen_whole(moved, PARTS, scratch)
+    seen = problems(check_matrix, doc, laid["parts"], screen)
+    check(any(problem.startswith("matrix marks in (column, row)") for problem in seen),
+          f"the page with its marks moved passed the matrix check: {seen}")
+
+
+def seen_whole(html_path, chosen, scratch):
+    """The layout of the chosen parts and the screen of a window as tall as
+    the page, so that every part of it is in the screenshot."""
+    height = page_layout.laid_out(html_path, scratch, WIDTH, 1000, {})["page"][1]
+    png = os.path.join(scratch, os.path.basename(html_path) + ".png")
+    page_screenshot.screenshot(html_path, png, scratch, WIDTH, height)
+    return page_layout.laid_out(html_path, scratch, WIDTH, height, chosen), Screen(png_pixels.read(png))
+
+
+def problems(function, *arguments):
+    """What a check function finds wrong, kept apart from this test's failures."""
+    global failures
+    kept, failures = failures, []
+    try:
+        function(*arguments)
+        return failures
+    finally:
+        failures = kept
 
 
 def main():

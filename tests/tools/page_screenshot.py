@@ -1,5 +1,6 @@
 """A page as a person sees it: headless Chromium's screenshot of an HTML
-file, and tesseract's reading of the text in a picture.
+file (and the browser itself for page_layout.py), and tesseract's reading of
+the text in a picture.
 
 Both run with a fresh home and profile under the caller's scratch folder, so
 nothing is written into the user's folders, and with no network to reach.
@@ -8,13 +9,16 @@ nothing is written into the user's folders, and with no network to reach.
 import os
 import signal
 import subprocess
+import tempfile
 
 CHROMIUM = "/usr/bin/chromium"
 TESSERACT = "/usr/bin/tesseract"
-BROWSER_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+# Chromium's own sandbox cannot start as root; any other user keeps it.
+BROWSER_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--hide-scrollbars", "--force-device-scale-factor=1", "--proxy-server=127.0.0.1:9",
-                 "--proxy-bypass-list=<-loopback>"]
+                 "--hide-scrollbars", "--force-device-scale-factor=1", "--force-color-profile=srgb",
+                 "--proxy-server=127.0.0.1:9",
+                 "--proxy-bypass-list=<-loopback>"] + (["--no-sandbox"] if os.geteuid() == 0 else [])
 TIMEOUT = 60
 
 
@@ -47,12 +51,18 @@ def run(command, scratch):
     return subprocess.CompletedProcess(command, process.returncode, stdout, stderr)
 
 
+def browse(html_path, scratch, width, height, *what):
+    """Chromium, with a fresh profile, on html_path in a window of width x
+    height, doing what the flags in `what` ask (--screenshot=PNG, --dump-dom)."""
+    profile = tempfile.mkdtemp(prefix="profile-", dir=scratch)
+    command = [CHROMIUM, *BROWSER_FLAGS, f"--user-data-dir={profile}", f"--window-size={width},{height}", *what,
+               "file://" + os.path.abspath(html_path)]
+    return run(command, scratch)
+
+
 def screenshot(html_path, png_path, scratch, width, height):
     """Renders html_path in a window of width x height into png_path."""
-    profile = os.path.join(scratch, f"profile-{os.path.basename(png_path)}")
-    command = [CHROMIUM, *BROWSER_FLAGS, f"--user-data-dir={profile}", f"--screenshot={png_path}",
-               f"--window-size={width},{height}", "file://" + os.path.abspath(html_path)]
-    result = run(command, scratch)
+    result = browse(html_path, scratch, width, height, f"--screenshot={png_path}")
     if not os.path.isfile(png_path):
         raise AssertionError(f"chromium wrote no screenshot (status {result.returncode}): "
                              + result.stderr.decode(errors="replace")[-2000:])

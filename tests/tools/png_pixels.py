@@ -1,5 +1,5 @@
 """Reads an 8-bit, non-interlaced RGB or RGBA PNG (what Chromium writes for a
-screenshot) into rows of RGB bytes, and finds the places where a colour shows.
+screenshot) into rows of RGB bytes.
 
 Python's standard library only: zlib for the data, the rest here. A
 screenshot is millions of bytes, so the row filters avoid a Python step per
@@ -21,20 +21,6 @@ class Image:
 
     def pixel(self, x, y):
         return tuple(self.rows[y][3 * x:3 * x + 3])
-
-    def content_box(self):
-        """(left, top, right, bottom) around every pixel that is not white, the
-        right and bottom edges excluded; the whole image when all is white."""
-        left, right, top, bottom = self.width, 0, None, 0
-        for y, row in enumerate(self.rows):
-            stripped = row.strip(b"\xff")
-            if not stripped:
-                continue
-            top = y if top is None else top
-            bottom = y + 1
-            left = min(left, (len(row) - len(row.lstrip(b"\xff"))) // 3)
-            right = max(right, (len(row.rstrip(b"\xff")) + 2) // 3)
-        return (0, 0, self.width, self.height) if top is None else (left, top, right, bottom)
 
     def crop_ppm(self, left, top, right, bottom, scale=1):
         """The part [left, right) x [top, bottom) as a binary PPM file's bytes,
@@ -153,51 +139,3 @@ def unfilter_paeth(line, previous, bpp):
 
 UNFILTER = {0: unfilter_none, 1: unfilter_sub, 2: unfilter_up, 3: unfilter_average, 4: unfilter_paeth}
 
-
-def hex_colour(text):
-    return bytes.fromhex(text.lstrip("#"))
-
-
-def runs(image, colour):
-    """Every horizontal run of exactly this colour: (y, first x, last x)."""
-    needle = hex_colour(colour)
-    pattern = re.compile(b"(?:" + re.escape(needle) + b")+")
-    found = []
-    for y, row in enumerate(image.rows):
-        if needle not in row:   # most rows: a search in C instead of the matcher
-            continue
-        for match in pattern.finditer(row):
-            if match.start() % 3 == 0:
-                found.append((y, match.start() // 3, (match.end() - 1) // 3))
-    return found
-
-
-def regions(all_runs):
-    """The connected areas of the runs of one colour (runs that touch across
-    rows join), each as its bounding box (left, top, right, bottom) and pixel
-    count, in reading order."""
-    parent = []
-
-    def root(index):
-        while parent[index] != index:
-            parent[index] = parent[parent[index]]
-            index = parent[index]
-        return index
-
-    previous_row, current_row, current_y = [], [], None
-    for index, (y, first, last) in enumerate(all_runs):
-        parent.append(index)
-        if y != current_y:
-            previous_row = current_row if current_y == y - 1 else []
-            current_row, current_y = [], y
-        for other in previous_row:
-            _, other_first, other_last = all_runs[other]
-            if other_first <= last and first <= other_last:
-                parent[root(index)] = root(other)
-        current_row.append(index)
-    boxes = {}
-    for index, (y, first, last) in enumerate(all_runs):
-        left, top, right, bottom, count = boxes.get(root(index), (first, y, last, y, 0))
-        boxes[root(index)] = (min(left, first), min(top, y), max(right, last), max(bottom, y),
-                              count + last - first + 1)
-    return sorted(((box[:4], box[4]) for box in boxes.values()), key=lambda item: (item[0][1], item[0][0]))

@@ -105,6 +105,21 @@ check(result["time"]["limit"] == Decimal("0.18") and result["candidates"][1]["ti
       and result["candidates"][0]["time"]["status"] == "under", f"factor 1.2: {result['candidates']}")
 check(result["sensitive"] == [("accepted/b", "time")] and not result["failures"], f"factor 1.2: {result}")
 
+# With a factor under the margin, the rounding step decides: a run of more than
+# two steps is within a step of its limit, so inside the margin; a run of one
+# step or so is rounded up past it.
+STEPS = [  # the slowest accepted run (CPU s), --time-factor, --time-round, the limit, its standing
+    (0.2, "1", "0.001", "0.2", "sensitive"),
+    (0.0021, "1", "0.001", "0.003", "sensitive"),
+    (0.0011, "1", "0.001", "0.002", "under"),
+    (0.15, "1.4", "0.1", "0.3", "under"),
+    (0.15, "1.4", "0.01", "0.21", "sensitive"),
+]
+for cpu, factor, step, limit, standing in STEPS:
+    result = suggest([candidate("accepted/a", "accepted", [run("1.in", cpu)])], settings(time=(factor, step, "1.5")))
+    got = (result["time"]["limit"], result["candidates"][0]["time"]["status"])
+    check(got == (Decimal(limit), standing), f"{cpu} s x {factor}, rounded to {step}: {got}, not {limit} {standing}")
+
 # Accepted runs that fail, or one that did not compile: no limit, said why.
 failing = [candidate("accepted/a", "accepted", [run("1.in", 0.01), run("2.in", 2.0, 900, "TIME LIMIT")])]
 failing[0]["runs"][1]["detail"] = "CPU time over 2 s"
