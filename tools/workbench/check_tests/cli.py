@@ -2,6 +2,7 @@
 and the order of a whole run (check, judge the candidates, table, candidates,
 coverage, summary, files)."""
 
+import argparse
 import contextlib
 import importlib
 import os
@@ -9,10 +10,10 @@ import re
 import sys
 
 from . import candidate_text, judging, limit_options, limit_runs, limits_json, limits_text
-from .. import expected_results, signals
+from .. import command_line, expected_results, signals
 from .checking import PROG, check_all
 from ..errors import Usage
-from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits, memory_limit, time_limit
+from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits
 from .features import coverage, required_gaps
 from .coverage_text import print_coverage
 from .drawings import collect as collect_drawings
@@ -139,77 +140,52 @@ run, a DIR with none of the five folders, a limit that is not a number above
 signal's number on SIGINT, SIGTERM or SIGHUP, once every program it started
 has ended and its scratch folders are removed."""
 
-VALUE_OPTIONS = ("--build", "--json", "--html", "--jobs", "--timeout", "--submissions", "--candidate",
-                 "--time-limit", "--memory-limit") + limit_options.VALUE_OPTIONS
+def seconds(text):
+    """--timeout's value: wall seconds above 0."""
+    if not re.fullmatch(r"[0-9]{1,6}(\.[0-9]{1,3})?", text) or float(text) <= 0:
+        raise Usage("--timeout must be a number of seconds above 0, such as 60 or 0.5")
+    return text
 
 
-def whole_number(option, text, low, high):
-    if not re.fullmatch(r"[0-9]{1,9}", text) or not low <= int(text) <= high:
-        raise Usage(f"{option} must be a whole number from {low} to {high}")
-    return int(text)
+class SuggestValue(argparse.Action):
+    """A value of --suggest-limits, kept as given (limit_options.py reads them), in the order given."""
+
+    def __call__(self, parser, namespace, values, option_string=None):
+        namespace.suggest_values[option_string] = values
+
+
+def parser():
+    result = command_line.Parser(PROG, lambda: HELP)
+    command_line.add_build(result)
+    command_line.add_reports(result)
+    command_line.add_jobs(result, 1)
+    result.add_argument("--timeout", type=seconds, default=None)
+    result.add_argument("--require-all", action="store_true")
+    result.add_argument("--submissions", type=command_line.named("--submissions", "a folder"),
+                        action=command_line.Once, default=None)
+    result.add_argument("--candidate", dest="candidates", type=command_line.named("--candidate", "a program"),
+                        action="append", default=[])
+    command_line.add_time_limit(result, None)
+    command_line.add_memory_limit(result, DEFAULT_MEMORY_LIMIT)
+    command_line.add_no_sandbox(result)
+    result.add_argument(limit_options.FLAG, dest="suggest_limits", action="store_true")
+    for option in limit_options.VALUE_OPTIONS:
+        result.add_argument(option, action=SuggestValue, dest="suggest_values")
+    result.set_defaults(suggest_values={})
+    return result
 
 
 def parse_arguments(argv):
-    options = {"build": None, "json": None, "html": None, "jobs": 1, "timeout": 60.0, "timeout_text": "60 s",
-               "require_all": False, "submissions": None, "candidates": [],
-               "time_limit": None, "memory_limit": DEFAULT_MEMORY_LIMIT, "timeout_given": False,
-               "sandbox": True, "suggest_limits": False, "suggest_values": {}}
-    paths = []
-    arguments = list(argv)
-    while arguments:
-        argument = arguments.pop(0)
-        if argument == "--":
-            paths += arguments
-            break
-        if argument in ("-h", "--help"):
-            print(HELP)
-            sys.exit(0)
-        if argument == "--require-all":
-            options["require_all"] = True
-        elif argument == "--no-sandbox":
-            options["sandbox"] = False
-        elif argument == limit_options.FLAG:
-            options["suggest_limits"] = True
-        elif argument.startswith("-") and argument != "-":
-            name, has_value, value = argument.partition("=")
-            if name not in VALUE_OPTIONS:
-                raise Usage(f"unknown option {argument} (see --help)")
-            if not has_value:
-                if not arguments:
-                    raise Usage(f"{name} needs a value")
-                value = arguments.pop(0)
-            if name == "--build":
-                options["build"] = value
-            elif name in ("--json", "--html"):
-                if not value:
-                    raise Usage(f"{name} needs a file name")
-                options[name[2:]] = value
-            elif name in ("--submissions", "--candidate"):
-                if not value:
-                    raise Usage(f"{name} needs a {'folder' if name == '--submissions' else 'program'}")
-                if name == "--candidate":
-                    options["candidates"].append(value)
-                elif options["submissions"] is not None:
-                    raise Usage("--submissions is given twice")
-                else:
-                    options["submissions"] = value
-            elif name == "--jobs":
-                options["jobs"] = whole_number("--jobs", value, 1, 256)
-            elif name == "--time-limit":
-                options["time_limit"] = time_limit(name, value)
-            elif name == "--memory-limit":
-                options["memory_limit"] = memory_limit(name, value)
-            elif name in limit_options.VALUE_OPTIONS:
-                options["suggest_values"][name] = value
-            else:
-                if not re.fullmatch(r"[0-9]{1,6}(\.[0-9]{1,3})?", value) or float(value) <= 0:
-                    raise Usage("--timeout must be a number of seconds above 0, such as 60 or 0.5")
-                options["timeout"], options["timeout_text"] = float(value), f"{value} s"
-                options["timeout_given"] = True
-        else:
-            paths.append(argument)
+    namespace, paths = parser().parse(argv)
+    options = vars(namespace)
     if not paths:
         raise Usage("name at least one folder or input file (see --help)")
+    timeout = options.pop("timeout")
+    options["timeout_given"] = timeout is not None
+    if timeout is not None:
+        options["timeout"], options["timeout_text"] = float(timeout), f"{timeout} s"
+    else:
+        options["timeout"], options["timeout_text"] = 60.0, "60 s"
     cpu = options["time_limit"]
     if cpu is None:
         cpu = options["timeout"] if options["timeout_given"] else DEFAULT_TIME_LIMIT

@@ -3,10 +3,9 @@ test made (several at a time) and the set written whole."""
 
 import concurrent.futures
 import os
-import re
 import sys
 
-from .. import signals
+from .. import command_line, signals
 from ..errors import Failure, Interrupted, Usage
 from ..outdir import check_target
 from .folder import INVALID, MARK, Staging
@@ -60,39 +59,13 @@ def help_text():
 
 
 def parse_arguments(argv):
-    options = {"build": None, "jobs": os.cpu_count() or 1}
-    positional = []
-    arguments = list(argv)
-    while arguments:
-        argument = arguments.pop(0)
-        if argument == "--":
-            positional += arguments
-            break
-        if argument in ("-h", "--help"):
-            try:
-                print(help_text(), flush=True)
-            except BrokenPipeError:
-                os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
-            sys.exit(0)
-        if argument.startswith("-") and argument != "-":
-            name, has_value, value = argument.partition("=")
-            if name not in ("--build", "--jobs"):
-                raise Usage(f"unknown option {argument} (see --help)")
-            if not has_value:
-                if not arguments:
-                    raise Usage(f"{name} needs a value")
-                value = arguments.pop(0)
-            if name == "--build":
-                options["build"] = value
-            elif not re.fullmatch(r"[0-9]{1,3}", value) or not 1 <= int(value) <= 256:
-                raise Usage("--jobs must be a whole number from 1 to 256")
-            else:
-                options["jobs"] = int(value)
-        else:
-            positional.append(argument)
+    parser = command_line.Parser(PROG, help_text)
+    command_line.add_build(parser)
+    command_line.add_jobs(parser, os.cpu_count() or 1, digits=3)
+    namespace, positional = parser.parse(argv)
     if len(positional) != 2:
         raise Usage("name a plan and an output folder (see --help)")
-    return options, positional[0], positional[1]
+    return vars(namespace), positional[0], positional[1]
 
 
 def read_plan_file(path):

@@ -5,7 +5,7 @@ and written into OUTDIR whole."""
 import os
 import sys
 
-from .. import programs as lookup
+from .. import command_line, programs as lookup
 from ..errors import Failure, Usage
 from ..names import shown
 from . import archive, data, made_set, metadata, sample, shipped, statement, submissions, validator
@@ -78,34 +78,17 @@ def help_text():
 
 
 def parse_arguments(argv):
-    options, positional = {}, []
-    arguments = list(argv)
-    while arguments:
-        argument = arguments.pop(0)
-        if argument == "--":
-            positional += arguments
-            break
-        if argument in ("-h", "--help"):
-            try:
-                print(help_text(), flush=True)
-            except BrokenPipeError:
-                os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
-            sys.exit(0)
-        if argument.startswith("-") and argument != "-":
-            name, has_value, value = argument.partition("=")
-            if name not in OPTIONS:
-                raise Usage(f"unknown option {argument} (see --help)")
-            if not has_value:
-                if not arguments:
-                    raise Usage(f"{name} needs a value")
-                value = arguments.pop(0)
-            if OPTIONS[name] in options:
-                raise Usage(f"{name} is given twice")
-            options[OPTIONS[name]] = value
-        else:
-            positional.append(argument)
+    """The options' texts by key (metadata.py reads them; each may be given
+    once), the set and the output folder."""
+    parser = command_line.Parser(PROG, help_text)
+    command_line.add_build(parser, action=command_line.Once)
+    for option, key in OPTIONS.items():
+        if option != "--build":
+            parser.add_argument(option, dest=key, action=command_line.Once, default=None)
+    namespace, positional = parser.parse(argv)
     if len(positional) != 2:
         raise Usage("name a made set and an output folder (see --help)")
+    options = {key: value for key, value in vars(namespace).items() if value is not None}
     return options, positional[0], positional[1]
 
 
