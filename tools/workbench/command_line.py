@@ -19,21 +19,24 @@ from .limits import memory_limit, time_limit
 class Parser(argparse.ArgumentParser):
     """argparse with the tools' messages: every refusal raises Usage with
     the reason alone (the tool adds its name); argparse's own wording never
-    reaches the user. help_text() is what --help prints; unknown is how an
-    unknown option is said, with {option} in it; without takes_words, every
-    word that is no option or its value is an unknown option."""
+    reaches the user. --help prints head, then each option's help (its lines
+    as they stand in the tool's text, in the order the options are defined),
+    then tail; unknown is how an unknown option is said, with {option} in it;
+    without takes_words, every word that is no option or its value is an
+    unknown option."""
 
-    def __init__(self, prog, help_text, unknown="unknown option {option} (see --help)", takes_words=True):
+    def __init__(self, prog, head, tail, unknown="unknown option {option} (see --help)", takes_words=True):
         super().__init__(prog=prog, add_help=False, allow_abbrev=False, exit_on_error=False)
-        self.help_text, self.unknown, self.takes_words = help_text, unknown, takes_words
+        self.head, self.tail, self.unknown, self.takes_words = head, tail, unknown, takes_words
         self.valued, self.flags = set(), set()     # option strings that take a value, and those that take none
         self.add_argument("-h", "--help", action=PrintHelp, nargs=0)
 
     def format_help(self):
-        return self.help_text() + "\n"
+        options = "\n".join(action.help for action in self._actions if action.help)
+        return self.head + options + self.tail + "\n"
 
     def format_usage(self):
-        return self.help_text().split("\n", 1)[0] + "\n"
+        return self.head.split("\n", 1)[0] + "\n"
 
     def print_usage(self, file=None):
         pass
@@ -133,29 +136,32 @@ def named(option, what):
     return check
 
 
-# The options several tools take.
+# The options several tools take; each tool says in help what the option
+# does there, in the lines of its --help.
 
-def add_build(parser, action="store"):
-    parser.add_argument("--build", action=action, default=None)
-
-
-def add_jobs(parser, default, digits=9):
-    parser.add_argument("--jobs", type=whole_number("--jobs", 1, 256, digits), default=default)
+def add_build(parser, help, action="store"):
+    parser.add_argument("--build", action=action, default=None, help=help)
 
 
-def add_time_limit(parser, default, dest="time_limit"):
-    parser.add_argument("--time-limit", dest=dest, type=checked(time_limit, "--time-limit"), default=default)
+def add_jobs(parser, default, help, digits=9):
+    parser.add_argument("--jobs", type=whole_number("--jobs", 1, 256, digits), default=default, help=help)
 
 
-def add_memory_limit(parser, default, dest="memory_limit"):
-    parser.add_argument("--memory-limit", dest=dest, type=checked(memory_limit, "--memory-limit"), default=default)
+def add_time_limit(parser, default, help):
+    parser.add_argument("--time-limit", type=checked(time_limit, "--time-limit"), default=default, help=help)
 
 
-def add_no_sandbox(parser):
-    parser.add_argument("--no-sandbox", dest="sandbox", action="store_false")
+def add_memory_limit(parser, default, help):
+    parser.add_argument("--memory-limit", type=checked(memory_limit, "--memory-limit"), default=default, help=help)
 
 
-def add_reports(parser):
-    """--json FILE and --html FILE."""
-    for option in ("--json", "--html"):
-        parser.add_argument(option, type=named(option, "a file name"), default=None)
+def add_no_sandbox(parser, help):
+    parser.add_argument("--no-sandbox", dest="sandbox", action="store_false", help=help)
+
+
+def add_json(parser, help):
+    parser.add_argument("--json", type=named("--json", "a file name"), default=None, help=help)
+
+
+def add_html(parser, help):
+    parser.add_argument("--html", type=named("--html", "a file name"), default=None, help=help)

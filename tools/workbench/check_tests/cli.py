@@ -28,7 +28,7 @@ USAGE = ("usage: tools/check-tests [--build DIR] [--json FILE] [--html FILE] [--
          " [--memory-limit MIB] [--no-sandbox] [--suggest-limits [--repeat N] [--time-factor X]"
          " [--time-round S] [--time-margin X] [--memory-factor X] [--memory-round MIB] [--memory-margin X]]"
          " PATH...")
-HELP = USAGE + """
+HEAD = USAGE + """
 
 Checks every input of a test set with both solvers and prints one row per input:
   file       the input
@@ -102,32 +102,8 @@ goes over the limit at all is a problem.
   PATH            a folder (its .dat and .in files, any letter case) or one input file;
                   a set that make-set made is read whole, and the inputs of its invalid/
                   folder (with it or alone) are meant to be invalid: solution must refuse them
-  --build DIR     the build directory holding solution/solution, tambril/tambril and
-                  explain/tambril-explain (default: build in a checkout; an
-                  installed tambril-check-tests runs the installed programs)
-  --json FILE     also write the rows, the summary and the coverage as JSON into FILE
-  --html FILE     also write them as one self-contained HTML page into FILE
-  --jobs N        check N inputs at a time (default 1; times are steadier with 1)
-  --timeout S     stop a solver that runs longer than S seconds of wall time
-                  (default 60); without --time-limit, also the candidates' CPU
-                  time limit (deprecated for them: use --time-limit)
-  --require-all   a gap among the features of valid inputs is a failure too (any
-                  gap, when a made set's invalid inputs are checked)
-  --submissions DIR  judge the programs in DIR's accepted/, wrong_answer/,
-                  time_limit_exceeded/, run_time_error/ and memory_limit_exceeded/ folders
-  --candidate PROGRAM  judge one more program, with no expectation (repeatable)
-  --time-limit S  a candidate's CPU time limit a run, in seconds (default 2)
-  --memory-limit MIB  a candidate's memory limit a run, in MiB (default 256; at
-                  least the 4 MiB that solution and tambril need)
-  --no-sandbox    run the candidates without the bubblewrap sandbox, with your rights
-  --suggest-limits  propose a time and a memory limit from the accepted
-                  candidates, and check the others against them (see above)
-  --repeat N      runs of each accepted candidate on each input (default 3)
-  --time-factor X, --memory-factor X  the slowest accepted use times X (default 2)
-  --time-round S  the time limit rounded up to a multiple of S seconds (default 0.1)
-  --memory-round MIB  the memory limit rounded up to a multiple of MIB (default 8)
-  --time-margin X, --memory-margin X  accepted runs under the limit / X, too
-                  slow and too big ones over the limit * X (default 1.5)
+"""
+TAIL = """
 
 Exit status 0 when everything is in order, 1 when some row shows a problem or a
 candidate fails its expectation or a limit of --suggest-limits is not met by
@@ -154,23 +130,54 @@ class SuggestValue(argparse.Action):
         namespace.suggest_values[option_string] = values
 
 
+# The options of --suggest-limits in the order --help shows them, with their
+# lines (the second of a pair shares the first one's).
+SUGGEST_HELP = (
+    ("--repeat", "  --repeat N      runs of each accepted candidate on each input (default 3)"),
+    ("--time-factor", "  --time-factor X, --memory-factor X  the slowest accepted use times X (default 2)"),
+    ("--memory-factor", None),
+    ("--time-round", "  --time-round S  the time limit rounded up to a multiple of S seconds (default 0.1)"),
+    ("--memory-round", "  --memory-round MIB  the memory limit rounded up to a multiple of MIB (default 8)"),
+    ("--time-margin", "  --time-margin X, --memory-margin X  accepted runs under the limit / X, too\n"
+                      "                  slow and too big ones over the limit * X (default 1.5)"),
+    ("--memory-margin", None),
+)
+
+
 def parser():
-    result = command_line.Parser(PROG, lambda: HELP)
-    command_line.add_build(result)
-    command_line.add_reports(result)
-    command_line.add_jobs(result, 1)
-    result.add_argument("--timeout", type=seconds, default=None)
-    result.add_argument("--require-all", action="store_true")
+    result = command_line.Parser(PROG, HEAD, TAIL)
+    command_line.add_build(result, "  --build DIR     the build directory holding solution/solution, tambril/tambril and\n"
+                                   "                  explain/tambril-explain (default: build in a checkout; an\n"
+                                   "                  installed tambril-check-tests runs the installed programs)")
+    command_line.add_json(result, "  --json FILE     also write the rows, the summary and the coverage as JSON into FILE")
+    command_line.add_html(result, "  --html FILE     also write them as one self-contained HTML page into FILE")
+    command_line.add_jobs(result, 1, "  --jobs N        check N inputs at a time (default 1; times are steadier with 1)")
+    result.add_argument("--timeout", type=seconds, default=None,
+                        help="  --timeout S     stop a solver that runs longer than S seconds of wall time\n"
+                             "                  (default 60); without --time-limit, also the candidates' CPU\n"
+                             "                  time limit (deprecated for them: use --time-limit)")
+    result.add_argument("--require-all", action="store_true",
+                        help="  --require-all   a gap among the features of valid inputs is a failure too (any\n"
+                             "                  gap, when a made set's invalid inputs are checked)")
     result.add_argument("--submissions", type=command_line.named("--submissions", "a folder"),
-                        action=command_line.Once, default=None)
+                        action=command_line.Once, default=None,
+                        help="  --submissions DIR  judge the programs in DIR's accepted/, wrong_answer/,\n"
+                             "                  time_limit_exceeded/, run_time_error/ and memory_limit_exceeded/ folders")
     result.add_argument("--candidate", dest="candidates", type=command_line.named("--candidate", "a program"),
-                        action="append", default=[])
-    command_line.add_time_limit(result, None)
-    command_line.add_memory_limit(result, DEFAULT_MEMORY_LIMIT)
-    command_line.add_no_sandbox(result)
-    result.add_argument(limit_options.FLAG, dest="suggest_limits", action="store_true")
-    for option in limit_options.VALUE_OPTIONS:
-        result.add_argument(option, action=SuggestValue, dest="suggest_values")
+                        action="append", default=[],
+                        help="  --candidate PROGRAM  judge one more program, with no expectation (repeatable)")
+    command_line.add_time_limit(result, None,
+                                "  --time-limit S  a candidate's CPU time limit a run, in seconds (default 2)")
+    command_line.add_memory_limit(result, DEFAULT_MEMORY_LIMIT,
+                                  "  --memory-limit MIB  a candidate's memory limit a run, in MiB (default 256; at\n"
+                                  "                  least the 4 MiB that solution and tambril need)")
+    command_line.add_no_sandbox(result,
+                                "  --no-sandbox    run the candidates without the bubblewrap sandbox, with your rights")
+    result.add_argument(limit_options.FLAG, dest="suggest_limits", action="store_true",
+                        help="  --suggest-limits  propose a time and a memory limit from the accepted\n"
+                             "                  candidates, and check the others against them (see above)")
+    for option, help in SUGGEST_HELP:
+        result.add_argument(option, action=SuggestValue, dest="suggest_values", help=help)
     result.set_defaults(suggest_values={})
     return result
 

@@ -31,7 +31,7 @@ PROG = "stress"
 SHAPES = ("random", "path", "tree", "bipartite", "forest")
 SOLVER_TIMEOUT = 60.0          # seconds: solution, tambril, the generator and the explainer
 OUTPUT_EXCERPT = 300           # bytes of a failed solver's report shown
-HELP = """
+HEAD = """
 Runs seeded random valid inputs (up to N vertices and M edges, drawn per run)
 and stops at the first one on which something fails.
 
@@ -55,18 +55,8 @@ still fails it with the same verdict. Both inputs are kept in
 ./stress-failure-SEED/ (original.dat, shrunk.dat); the shrunk one is printed
 with both answers and tambril-explain's account of the right one.
 
-  --build DIR        the build directory holding the programs (default: build in
-                     a checkout; an installed tambril-stress runs the installed ones)
-  --runs K           how many inputs (default 200)
-  --seed S           the first input's seed; input i has seed S + i (default 1)
-  --n N, --m M       the largest vertex and edge counts (default 30 and 60)
-  --shape SHAPE      random, path, tree, bipartite, forest, or mixed (all in turn)
-  --candidate PROGRAM  the program to test against solution
-  --time-limit S     the candidate's CPU time limit a run (default 2 seconds;
-                     a run is also stopped after 3 times it and 1 s more of wall time)
-  --memory-limit MIB the candidate's memory limit a run (default 256 MiB)
-  --no-sandbox       run the candidate without the bubblewrap sandbox, with your rights
-  --timeout S        the same as --time-limit S (deprecated)
+"""
+TAIL = """
 
 Exit status 0 when every run passes, 1 on the first failure, 2 on bad usage
 (before anything runs), 128 + the signal's number on SIGINT, SIGTERM or SIGHUP,
@@ -100,19 +90,30 @@ def shape(text):
 
 
 def parser():
-    result = command_line.Parser(PROG, lambda: usage_line() + "\n" + HELP, unknown="unknown option {option}",
+    result = command_line.Parser(PROG, usage_line() + "\n" + HEAD, TAIL, unknown="unknown option {option}",
                                  takes_words=False)
-    command_line.add_build(result)
-    result.add_argument("--runs", type=command_line.whole_number("--runs", 1, 1000000), default=200)
-    result.add_argument("--seed", type=command_line.whole_number("--seed", 0, 2000000000), default=1)
-    result.add_argument("--n", type=command_line.whole_number("--n", 1, 2000), default=30)
+    command_line.add_build(result, "  --build DIR        the build directory holding the programs (default: build in\n"
+                                   "                     a checkout; an installed tambril-stress runs the installed ones)")
+    result.add_argument("--runs", type=command_line.whole_number("--runs", 1, 1000000), default=200,
+                        help="  --runs K           how many inputs (default 200)")
+    result.add_argument("--seed", type=command_line.whole_number("--seed", 0, 2000000000), default=1,
+                        help="  --seed S           the first input's seed; input i has seed S + i (default 1)")
+    result.add_argument("--n", type=command_line.whole_number("--n", 1, 2000), default=30,
+                        help="  --n N, --m M       the largest vertex and edge counts (default 30 and 60)")
     result.add_argument("--m", type=command_line.whole_number("--m", 0, 200000), default=60)
-    result.add_argument("--shape", type=shape, default="mixed")
-    result.add_argument("--candidate", type=command_line.named("--candidate", "a program"), default=None)
-    command_line.add_time_limit(result, DEFAULT_TIME_LIMIT)
-    command_line.add_memory_limit(result, DEFAULT_MEMORY_LIMIT)
-    command_line.add_no_sandbox(result)
-    result.add_argument("--timeout", action=Deprecated)
+    result.add_argument("--shape", type=shape, default="mixed",
+                        help="  --shape SHAPE      random, path, tree, bipartite, forest, or mixed (all in turn)")
+    result.add_argument("--candidate", type=command_line.named("--candidate", "a program"), default=None,
+                        help="  --candidate PROGRAM  the program to test against solution")
+    command_line.add_time_limit(result, DEFAULT_TIME_LIMIT,
+                                "  --time-limit S     the candidate's CPU time limit a run (default 2 seconds;\n"
+                                "                     a run is also stopped after 3 times it and 1 s more of wall time)")
+    command_line.add_memory_limit(result, DEFAULT_MEMORY_LIMIT,
+                                  "  --memory-limit MIB the candidate's memory limit a run (default 256 MiB)")
+    command_line.add_no_sandbox(result,
+                                "  --no-sandbox       run the candidate without the bubblewrap sandbox, with your rights")
+    result.add_argument("--timeout", action=Deprecated,
+                        help="  --timeout S        the same as --time-limit S (deprecated)")
     return result
 
 
