@@ -8,6 +8,7 @@ reason (stress adds its usage line, as it always has).
 
 import filecmp
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -40,6 +41,13 @@ def same_trees(left, right):
                                                for name in compared.common_dirs)
 
 
+def settled(errors):
+    """Standard error without the progress lines that a slow run adds on
+    the way (done/total, the two apart); the last one, when all is done, stays."""
+    return [line for line in errors.splitlines()
+            if not (match := re.match(r"[a-z-]+: ([0-9]+)/([0-9]+) ", line)) or match[1] == match[2]]
+
+
 def both_forms(work):
     """(tool, arguments with {out} for the output folder, as (option, value) pairs and words, folder made):
     each run twice, with --opt=value and with --opt value."""
@@ -69,7 +77,7 @@ def check_both_forms(work):
             check(result.returncode == 0, f"{tool} {' '.join(arguments)}: status {result.returncode}: {result.stderr}")
             if tool == "check-tests":     # its rows hold times: the summary line alone is the same
                 result.stdout = result.stdout.splitlines()[-1:]
-            results.append((result.returncode, str(result.stdout).replace(form, "FORM"), result.stderr))
+            results.append((result.returncode, str(result.stdout).replace(form, "FORM"), settled(result.stderr)))
         check(results[0] == results[1], f"{tool}: --opt=value and --opt value differ: {results}")
         if makes:
             check(same_trees(os.path.join(work, f"out-{tool}-joined"), os.path.join(work, f"out-{tool}-apart")),
