@@ -9,6 +9,7 @@ base, one module per concern:
   package/      tools/package: contest problem packages made from a made set
 
 Shared:
+  command_line every tool's command line, and the options several take, defined once
   programs     where the programs are: a build directory, or the installed ones
   runner       starting a program, its time and peak memory, stopping it
   candidates   a candidate solution: prepared once, run on one input, judged

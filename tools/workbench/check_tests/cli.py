@@ -2,6 +2,7 @@
 and the order of a whole run (check, judge the candidates, table, candidates,
 coverage, summary, files)."""
 
+import argparse
 import contextlib
 import importlib
 import os
@@ -9,10 +10,10 @@ import re
 import sys
 
 from . import candidate_text, judging, limit_options, limit_runs, limits_json, limits_text
-from .. import expected_results, signals
+from .. import command_line, expected_results, signals
 from .checking import PROG, check_all
 from ..errors import Usage
-from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits, memory_limit, time_limit
+from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits
 from .features import coverage, required_gaps
 from .coverage_text import print_coverage
 from .drawings import collect as collect_drawings
@@ -27,7 +28,7 @@ USAGE = ("usage: tools/check-tests [--build DIR] [--json FILE] [--html FILE] [--
          " [--memory-limit MIB] [--no-sandbox] [--suggest-limits [--repeat N] [--time-factor X]"
          " [--time-round S] [--time-margin X] [--memory-factor X] [--memory-round MIB] [--memory-margin X]]"
          " PATH...")
-HELP = USAGE + """
+HEAD = USAGE + """
 
 Checks every input of a test set with both solvers and prints one row per input:
   file       the input
@@ -101,32 +102,8 @@ goes over the limit at all is a problem.
   PATH            a folder (its .dat and .in files, any letter case) or one input file;
                   a set that make-set made is read whole, and the inputs of its invalid/
                   folder (with it or alone) are meant to be invalid: solution must refuse them
-  --build DIR     the build directory holding solution/solution, tambril/tambril and
-                  explain/tambril-explain (default: build in a checkout; an
-                  installed tambril-check-tests runs the installed programs)
-  --json FILE     also write the rows, the summary and the coverage as JSON into FILE
-  --html FILE     also write them as one self-contained HTML page into FILE
-  --jobs N        check N inputs at a time (default 1; times are steadier with 1)
-  --timeout S     stop a solver that runs longer than S seconds of wall time
-                  (default 60); without --time-limit, also the candidates' CPU
-                  time limit (deprecated for them: use --time-limit)
-  --require-all   a gap among the features of valid inputs is a failure too (any
-                  gap, when a made set's invalid inputs are checked)
-  --submissions DIR  judge the programs in DIR's accepted/, wrong_answer/,
-                  time_limit_exceeded/, run_time_error/ and memory_limit_exceeded/ folders
-  --candidate PROGRAM  judge one more program, with no expectation (repeatable)
-  --time-limit S  a candidate's CPU time limit a run, in seconds (default 2)
-  --memory-limit MIB  a candidate's memory limit a run, in MiB (default 256; at
-                  least the 4 MiB that solution and tambril need)
-  --no-sandbox    run the candidates without the bubblewrap sandbox, with your rights
-  --suggest-limits  propose a time and a memory limit from the accepted
-                  candidates, and check the others against them (see above)
-  --repeat N      runs of each accepted candidate on each input (default 3)
-  --time-factor X, --memory-factor X  the slowest accepted use times X (default 2)
-  --time-round S  the time limit rounded up to a multiple of S seconds (default 0.1)
-  --memory-round MIB  the memory limit rounded up to a multiple of MIB (default 8)
-  --time-margin X, --memory-margin X  accepted runs under the limit / X, too
-                  slow and too big ones over the limit * X (default 1.5)
+"""
+TAIL = """
 
 Exit status 0 when everything is in order, 1 when some row shows a problem or a
 candidate fails its expectation or a limit of --suggest-limits is not met by
@@ -139,77 +116,83 @@ run, a DIR with none of the five folders, a limit that is not a number above
 signal's number on SIGINT, SIGTERM or SIGHUP, once every program it started
 has ended and its scratch folders are removed."""
 
-VALUE_OPTIONS = ("--build", "--json", "--html", "--jobs", "--timeout", "--submissions", "--candidate",
-                 "--time-limit", "--memory-limit") + limit_options.VALUE_OPTIONS
+def seconds(text):
+    """--timeout's value: wall seconds above 0."""
+    if not re.fullmatch(r"[0-9]{1,6}(\.[0-9]{1,3})?", text) or float(text) <= 0:
+        raise Usage("--timeout must be a number of seconds above 0, such as 60 or 0.5")
+    return text
 
 
-def whole_number(option, text, low, high):
-    if not re.fullmatch(r"[0-9]{1,9}", text) or not low <= int(text) <= high:
-        raise Usage(f"{option} must be a whole number from {low} to {high}")
-    return int(text)
+class SuggestValue(argparse.Action):
+    """A value of --suggest-limits, kept as given (limit_options.py reads them), in the order given."""
+
+    def __call__(self, parser, namespace, values, option_string=None):
+        namespace.suggest_values[option_string] = values
+
+
+# The options of --suggest-limits in the order --help shows them, with their
+# lines (the second of a pair shares the first one's).
+SUGGEST_HELP = (
+    ("--repeat", "  --repeat N      runs of each accepted candidate on each input (default 3)"),
+    ("--time-factor", "  --time-factor X, --memory-factor X  the slowest accepted use times X (default 2)"),
+    ("--memory-factor", None),
+    ("--time-round", "  --time-round S  the time limit rounded up to a multiple of S seconds (default 0.1)"),
+    ("--memory-round", "  --memory-round MIB  the memory limit rounded up to a multiple of MIB (default 8)"),
+    ("--time-margin", "  --time-margin X, --memory-margin X  accepted runs under the limit / X, too\n"
+                      "                  slow and too big ones over the limit * X (default 1.5)"),
+    ("--memory-margin", None),
+)
+
+
+def parser():
+    result = command_line.Parser(PROG, HEAD, TAIL)
+    command_line.add_build(result, "  --build DIR     the build directory holding solution/solution, tambril/tambril and\n"
+                                   "                  explain/tambril-explain (default: build in a checkout; an\n"
+                                   "                  installed tambril-check-tests runs the installed programs)")
+    command_line.add_json(result, "  --json FILE     also write the rows, the summary and the coverage as JSON into FILE")
+    command_line.add_html(result, "  --html FILE     also write them as one self-contained HTML page into FILE")
+    command_line.add_jobs(result, 1, "  --jobs N        check N inputs at a time (default 1; times are steadier with 1)")
+    result.add_argument("--timeout", type=seconds, default=None,
+                        help="  --timeout S     stop a solver that runs longer than S seconds of wall time\n"
+                             "                  (default 60); without --time-limit, also the candidates' CPU\n"
+                             "                  time limit (deprecated for them: use --time-limit)")
+    result.add_argument("--require-all", action="store_true",
+                        help="  --require-all   a gap among the features of valid inputs is a failure too (any\n"
+                             "                  gap, when a made set's invalid inputs are checked)")
+    result.add_argument("--submissions", type=command_line.named("--submissions", "a folder"),
+                        action=command_line.Once, default=None,
+                        help="  --submissions DIR  judge the programs in DIR's accepted/, wrong_answer/,\n"
+                             "                  time_limit_exceeded/, run_time_error/ and memory_limit_exceeded/ folders")
+    result.add_argument("--candidate", dest="candidates", type=command_line.named("--candidate", "a program"),
+                        action="append", default=[],
+                        help="  --candidate PROGRAM  judge one more program, with no expectation (repeatable)")
+    command_line.add_time_limit(result, None,
+                                "  --time-limit S  a candidate's CPU time limit a run, in seconds (default 2)")
+    command_line.add_memory_limit(result, DEFAULT_MEMORY_LIMIT,
+                                  "  --memory-limit MIB  a candidate's memory limit a run, in MiB (default 256; at\n"
+                                  "                  least the 4 MiB that solution and tambril need)")
+    command_line.add_no_sandbox(result,
+                                "  --no-sandbox    run the candidates without the bubblewrap sandbox, with your rights")
+    result.add_argument(limit_options.FLAG, dest="suggest_limits", action="store_true",
+                        help="  --suggest-limits  propose a time and a memory limit from the accepted\n"
+                             "                  candidates, and check the others against them (see above)")
+    for option, help in SUGGEST_HELP:
+        result.add_argument(option, action=SuggestValue, dest="suggest_values", help=help)
+    result.set_defaults(suggest_values={})
+    return result
 
 
 def parse_arguments(argv):
-    options = {"build": None, "json": None, "html": None, "jobs": 1, "timeout": 60.0, "timeout_text": "60 s",
-               "require_all": False, "submissions": None, "candidates": [],
-               "time_limit": None, "memory_limit": DEFAULT_MEMORY_LIMIT, "timeout_given": False,
-               "sandbox": True, "suggest_limits": False, "suggest_values": {}}
-    paths = []
-    arguments = list(argv)
-    while arguments:
-        argument = arguments.pop(0)
-        if argument == "--":
-            paths += arguments
-            break
-        if argument in ("-h", "--help"):
-            print(HELP)
-            sys.exit(0)
-        if argument == "--require-all":
-            options["require_all"] = True
-        elif argument == "--no-sandbox":
-            options["sandbox"] = False
-        elif argument == limit_options.FLAG:
-            options["suggest_limits"] = True
-        elif argument.startswith("-") and argument != "-":
-            name, has_value, value = argument.partition("=")
-            if name not in VALUE_OPTIONS:
-                raise Usage(f"unknown option {argument} (see --help)")
-            if not has_value:
-                if not arguments:
-                    raise Usage(f"{name} needs a value")
-                value = arguments.pop(0)
-            if name == "--build":
-                options["build"] = value
-            elif name in ("--json", "--html"):
-                if not value:
-                    raise Usage(f"{name} needs a file name")
-                options[name[2:]] = value
-            elif name in ("--submissions", "--candidate"):
-                if not value:
-                    raise Usage(f"{name} needs a {'folder' if name == '--submissions' else 'program'}")
-                if name == "--candidate":
-                    options["candidates"].append(value)
-                elif options["submissions"] is not None:
-                    raise Usage("--submissions is given twice")
-                else:
-                    options["submissions"] = value
-            elif name == "--jobs":
-                options["jobs"] = whole_number("--jobs", value, 1, 256)
-            elif name == "--time-limit":
-                options["time_limit"] = time_limit(name, value)
-            elif name == "--memory-limit":
-                options["memory_limit"] = memory_limit(name, value)
-            elif name in limit_options.VALUE_OPTIONS:
-                options["suggest_values"][name] = value
-            else:
-                if not re.fullmatch(r"[0-9]{1,6}(\.[0-9]{1,3})?", value) or float(value) <= 0:
-                    raise Usage("--timeout must be a number of seconds above 0, such as 60 or 0.5")
-                options["timeout"], options["timeout_text"] = float(value), f"{value} s"
-                options["timeout_given"] = True
-        else:
-            paths.append(argument)
+    namespace, paths = parser().parse(argv)
+    options = vars(namespace)
     if not paths:
         raise Usage("name at least one folder or input file (see --help)")
+    timeout = options.pop("timeout")
+    options["timeout_given"] = timeout is not None
+    if timeout is not None:
+        options["timeout"], options["timeout_text"] = float(timeout), f"{timeout} s"
+    else:
+        options["timeout"], options["timeout_text"] = 60.0, "60 s"
     cpu = options["time_limit"]
     if cpu is None:
         cpu = options["timeout"] if options["timeout_given"] else DEFAULT_TIME_LIMIT

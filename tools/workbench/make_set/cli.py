@@ -3,10 +3,9 @@ test made (several at a time) and the set written whole."""
 
 import concurrent.futures
 import os
-import re
 import sys
 
-from .. import signals
+from .. import command_line, signals
 from ..errors import Failure, Interrupted, Usage
 from ..outdir import check_target
 from .folder import INVALID, MARK, Staging
@@ -15,7 +14,7 @@ from .plan import check_kinds, read_plan
 from ..progress import Count
 from .programs import find_programs, is_installed
 
-HELP = """
+HEAD = """
 
 Makes the test set that PLAN describes into the folder OUTDIR. A plan holds
 one test a line: its name, then the arguments of a tambril-gen call, as they
@@ -32,9 +31,8 @@ invalid one OUTDIR/invalid/NAME.in with no answer. The same plan always makes
 the same bytes. The set is made aside and put in place whole; OUTDIR must be
 new, empty, or a set that make-set made before (its content is replaced).
 
-  --build DIR   the build directory holding gen/tambril-gen and solution/solution
-                {build_default}
-  --jobs N      run N tests at a time (default: the number of processors)
+"""
+TAIL = """
 
 Exit status 0 when the set is made, 1 when a test cannot be made (the
 generator's or solution's failure is shown) or the set cannot be written,
@@ -49,50 +47,21 @@ def command_name():
     return "tambril-make-set" if is_installed() else "tools/make-set"
 
 
-def help_text():
-    """--help's text, as this copy runs: from a checkout or installed."""
-    if is_installed():
+def parse_arguments(argv):
+    if is_installed():      # --help as this copy runs: from a checkout or installed
         build_default = "(default: the installed tambril-gen and solution)"
     else:
         build_default = "(default: build, else the installed tambril-gen and solution)"
     usage = f"usage: {command_name()} [--build DIR] [--jobs N] PLAN OUTDIR"
-    return usage + HELP.format(build_default=build_default)
-
-
-def parse_arguments(argv):
-    options = {"build": None, "jobs": os.cpu_count() or 1}
-    positional = []
-    arguments = list(argv)
-    while arguments:
-        argument = arguments.pop(0)
-        if argument == "--":
-            positional += arguments
-            break
-        if argument in ("-h", "--help"):
-            try:
-                print(help_text(), flush=True)
-            except BrokenPipeError:
-                os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
-            sys.exit(0)
-        if argument.startswith("-") and argument != "-":
-            name, has_value, value = argument.partition("=")
-            if name not in ("--build", "--jobs"):
-                raise Usage(f"unknown option {argument} (see --help)")
-            if not has_value:
-                if not arguments:
-                    raise Usage(f"{name} needs a value")
-                value = arguments.pop(0)
-            if name == "--build":
-                options["build"] = value
-            elif not re.fullmatch(r"[0-9]{1,3}", value) or not 1 <= int(value) <= 256:
-                raise Usage("--jobs must be a whole number from 1 to 256")
-            else:
-                options["jobs"] = int(value)
-        else:
-            positional.append(argument)
+    parser = command_line.Parser(PROG, usage + HEAD, TAIL)
+    command_line.add_build(parser, "  --build DIR   the build directory holding gen/tambril-gen and solution/solution\n"
+                                   f"                {build_default}")
+    command_line.add_jobs(parser, os.cpu_count() or 1,
+                          "  --jobs N      run N tests at a time (default: the number of processors)", digits=3)
+    namespace, positional = parser.parse(argv)
     if len(positional) != 2:
         raise Usage("name a plan and an output folder (see --help)")
-    return options, positional[0], positional[1]
+    return vars(namespace), positional[0], positional[1]
 
 
 def read_plan_file(path):

@@ -2,10 +2,9 @@
 packages and the zip made in memory, every input checked by the validator,
 and written into OUTDIR whole."""
 
-import os
 import sys
 
-from .. import programs as lookup
+from .. import command_line, programs as lookup
 from ..errors import Failure, Usage
 from ..names import shown
 from . import archive, data, made_set, metadata, sample, shipped, statement, submissions, validator
@@ -16,7 +15,7 @@ from .problem_yaml import CURRENT, LEGACY, problem_yaml, time_limit_file
 
 PROG = "package"
 
-HELP = """
+HEAD = """
 
 Makes, from SET, a test set that make-set made, contest problem packages in
 OUTDIR:
@@ -34,23 +33,8 @@ submissions/ by verdict folder; the 2025-09 one also data/invalid_input
 (SET's invalid inputs). OUTDIR must be new, empty, or made by this command
 before (its content is replaced).
 
-  --build DIR          the build directory holding solution/solution and
-                       tools/input_validator {build_default}
-  --submissions DIR    the judges' solutions, in accepted/, wrong_answer/,
-                       time_limit_exceeded/, run_time_error/ and
-                       memory_limit_exceeded/ (packed as run_time_error/)
-                       (default: the project's own)
-  --time-limit S       seconds a run, a whole number from 1 to 60 (default 2,
-                       check-tests' own); in problem.yaml of 2025-09 and in
-                       legacy's .timelimit (verifyproblem derives its own)
-  --memory-limit MIB   from 16 to 65536 (default 256, check-tests' own)
-  --name TEXT          the problem's name and title (default Tambril)
-  --short-name NAME    the packages' folder name, a-z and 0-9 (default tambril);
-                       the uuid is made from it, the same on every run
-  --license L          public domain, cc0, cc by, cc by-sa, educational or
-                       permission (default cc by)
-  --rights-owner TEXT  (default the tambril-solvers authors; none for public domain)
-  --source TEXT        (default tambril-solvers)
+"""
+TAIL = """
 
 Exit status 0 when the packages are made; 1 when something fails while
 making them (an input the validator refuses, an invalid one it accepts,
@@ -58,54 +42,47 @@ solution failing on the example) or they cannot be written; 2 on bad usage,
 a SET that is not a made set or a value the formats cannot hold, before
 anything is written. OUTDIR is left as it was unless the status is 0."""
 
-OPTIONS = {
-    "--build": "build", "--submissions": "submissions", "--time-limit": "time_limit",
-    "--memory-limit": "memory_limit", "--name": "name", "--short-name": "short_name",
-    "--license": "license", "--rights-owner": "rights_owner", "--source": "source",
-}
+# (option, the key metadata.py reads its text under, its lines of --help);
+# --build's come with where the programs are found.
+OPTIONS = (
+    ("--submissions", "submissions", "  --submissions DIR    the judges' solutions, in accepted/, wrong_answer/,\n"
+                                     "                       time_limit_exceeded/, run_time_error/ and\n"
+                                     "                       memory_limit_exceeded/ (packed as run_time_error/)\n"
+                                     "                       (default: the project's own)"),
+    ("--time-limit", "time_limit", "  --time-limit S       seconds a run, a whole number from 1 to 60 (default 2,\n"
+                                   "                       check-tests' own); in problem.yaml of 2025-09 and in\n"
+                                   "                       legacy's .timelimit (verifyproblem derives its own)"),
+    ("--memory-limit", "memory_limit", "  --memory-limit MIB   from 16 to 65536 (default 256, check-tests' own)"),
+    ("--name", "name", "  --name TEXT          the problem's name and title (default Tambril)"),
+    ("--short-name", "short_name", "  --short-name NAME    the packages' folder name, a-z and 0-9 (default tambril);\n"
+                                   "                       the uuid is made from it, the same on every run"),
+    ("--license", "license", "  --license L          public domain, cc0, cc by, cc by-sa, educational or\n"
+                             "                       permission (default cc by)"),
+    ("--rights-owner", "rights_owner",
+     "  --rights-owner TEXT  (default the tambril-solvers authors; none for public domain)"),
+    ("--source", "source", "  --source TEXT        (default tambril-solvers)"),
+)
 
 
 def command_name():
     return "tambril-package" if lookup.is_installed() else "tools/package"
 
 
-def help_text():
-    build_default = "(default: the installed ones)" if lookup.is_installed() else "(default: build)"
-    options = " ".join(f"[{option} {key.upper()}]" for option, key in (("--build", "dir"),
-                       ("--submissions", "dir")))
-    usage = f"usage: {command_name()} {options} [OPTION VALUE ...] SET OUTDIR"
-    return usage + HELP.format(build_default=build_default)
-
-
 def parse_arguments(argv):
-    options, positional = {}, []
-    arguments = list(argv)
-    while arguments:
-        argument = arguments.pop(0)
-        if argument == "--":
-            positional += arguments
-            break
-        if argument in ("-h", "--help"):
-            try:
-                print(help_text(), flush=True)
-            except BrokenPipeError:
-                os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
-            sys.exit(0)
-        if argument.startswith("-") and argument != "-":
-            name, has_value, value = argument.partition("=")
-            if name not in OPTIONS:
-                raise Usage(f"unknown option {argument} (see --help)")
-            if not has_value:
-                if not arguments:
-                    raise Usage(f"{name} needs a value")
-                value = arguments.pop(0)
-            if OPTIONS[name] in options:
-                raise Usage(f"{name} is given twice")
-            options[OPTIONS[name]] = value
-        else:
-            positional.append(argument)
+    """The options' texts by key (metadata.py reads them; each may be given
+    once), the set and the output folder."""
+    build_default = "(default: the installed ones)" if lookup.is_installed() else "(default: build)"
+    usage = f"usage: {command_name()} [--build DIR] [--submissions DIR] [OPTION VALUE ...] SET OUTDIR"
+    parser = command_line.Parser(PROG, usage + HEAD, TAIL)
+    command_line.add_build(parser, "  --build DIR          the build directory holding solution/solution and\n"
+                                   f"                       tools/input_validator {build_default}",
+                           action=command_line.Once)
+    for option, key, help in OPTIONS:
+        parser.add_argument(option, dest=key, action=command_line.Once, default=None, help=help)
+    namespace, positional = parser.parse(argv)
     if len(positional) != 2:
         raise Usage("name a made set and an output folder (see --help)")
+    options = {key: value for key, value in vars(namespace).items() if value is not None}
     return options, positional[0], positional[1]
 
 

@@ -7,18 +7,18 @@ the first input on which it fails (shrink.py) to a small one that fails in
 the same way; the program is run by the candidate runner that check-tests
 judges submissions with (candidates.py)."""
 
+import argparse
 import hashlib
 import os
-import re
 import shutil
 import sys
 import tempfile
 import time
 
-from .. import candidates, programs, signals
+from .. import candidates, command_line, programs, signals
 from ..errors import Interrupted, Usage
 from ..isolation import Isolation
-from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits, memory_limit, time_limit
+from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits, time_limit
 from ..names import shown
 from ..progress import Count, Progress, end_line
 from ..runner import Captures, Runner
@@ -31,7 +31,7 @@ PROG = "stress"
 SHAPES = ("random", "path", "tree", "bipartite", "forest")
 SOLVER_TIMEOUT = 60.0          # seconds: solution, tambril, the generator and the explainer
 OUTPUT_EXCERPT = 300           # bytes of a failed solver's report shown
-HELP = """
+HEAD = """
 Runs seeded random valid inputs (up to N vertices and M edges, drawn per run)
 and stops at the first one on which something fails.
 
@@ -55,18 +55,8 @@ still fails it with the same verdict. Both inputs are kept in
 ./stress-failure-SEED/ (original.dat, shrunk.dat); the shrunk one is printed
 with both answers and tambril-explain's account of the right one.
 
-  --build DIR        the build directory holding the programs (default: build in
-                     a checkout; an installed tambril-stress runs the installed ones)
-  --runs K           how many inputs (default 200)
-  --seed S           the first input's seed; input i has seed S + i (default 1)
-  --n N, --m M       the largest vertex and edge counts (default 30 and 60)
-  --shape SHAPE      random, path, tree, bipartite, forest, or mixed (all in turn)
-  --candidate PROGRAM  the program to test against solution
-  --time-limit S     the candidate's CPU time limit a run (default 2 seconds;
-                     a run is also stopped after 3 times it and 1 s more of wall time)
-  --memory-limit MIB the candidate's memory limit a run (default 256 MiB)
-  --no-sandbox       run the candidate without the bubblewrap sandbox, with your rights
-  --timeout S        the same as --time-limit S (deprecated)
+"""
+TAIL = """
 
 Exit status 0 when every run passes, 1 on the first failure, 2 on bad usage
 (before anything runs), 128 + the signal's number on SIGINT, SIGTERM or SIGHUP,
@@ -85,54 +75,52 @@ def usage_line():
             " [--memory-limit MIB] [--no-sandbox]")
 
 
-def whole(option, text, low, high):
-    if not re.fullmatch(r"[0-9]{1,9}", text) or not low <= int(text) <= high:
-        raise Usage(f"{option} must be a whole number from {low} to {high}")
-    return int(text)
+class Deprecated(argparse.Action):
+    """--timeout S: --time-limit S, said to be deprecated as it is read."""
+
+    def __call__(self, parser, namespace, values, option_string=None):
+        sys.stderr.write(f"{PROG}: --timeout is deprecated: it is taken as --time-limit {values} (CPU time)\n")
+        namespace.time_limit = time_limit(option_string, values)
+
+
+def shape(text):
+    if text not in SHAPES + ("mixed",):
+        raise Usage(f"unknown shape {text}")
+    return text
+
+
+def parser():
+    result = command_line.Parser(PROG, usage_line() + "\n" + HEAD, TAIL, unknown="unknown option {option}",
+                                 takes_words=False)
+    command_line.add_build(result, "  --build DIR        the build directory holding the programs (default: build in\n"
+                                   "                     a checkout; an installed tambril-stress runs the installed ones)")
+    result.add_argument("--runs", type=command_line.whole_number("--runs", 1, 1000000), default=200,
+                        help="  --runs K           how many inputs (default 200)")
+    result.add_argument("--seed", type=command_line.whole_number("--seed", 0, 2000000000), default=1,
+                        help="  --seed S           the first input's seed; input i has seed S + i (default 1)")
+    result.add_argument("--n", type=command_line.whole_number("--n", 1, 2000), default=30,
+                        help="  --n N, --m M       the largest vertex and edge counts (default 30 and 60)")
+    result.add_argument("--m", type=command_line.whole_number("--m", 0, 200000), default=60)
+    result.add_argument("--shape", type=shape, default="mixed",
+                        help="  --shape SHAPE      random, path, tree, bipartite, forest, or mixed (all in turn)")
+    result.add_argument("--candidate", type=command_line.named("--candidate", "a program"), default=None,
+                        help="  --candidate PROGRAM  the program to test against solution")
+    command_line.add_time_limit(result, DEFAULT_TIME_LIMIT,
+                                "  --time-limit S     the candidate's CPU time limit a run (default 2 seconds;\n"
+                                "                     a run is also stopped after 3 times it and 1 s more of wall time)")
+    command_line.add_memory_limit(result, DEFAULT_MEMORY_LIMIT,
+                                  "  --memory-limit MIB the candidate's memory limit a run (default 256 MiB)")
+    command_line.add_no_sandbox(result,
+                                "  --no-sandbox       run the candidate without the bubblewrap sandbox, with your rights")
+    result.add_argument("--timeout", action=Deprecated,
+                        help="  --timeout S        the same as --time-limit S (deprecated)")
+    return result
 
 
 def parse_arguments(argv):
-    options = {"build": None, "runs": 200, "seed": 1, "n": 30, "m": 60, "shape": "mixed", "candidate": None,
-               "time_limit": DEFAULT_TIME_LIMIT, "memory_limit": DEFAULT_MEMORY_LIMIT, "sandbox": True}
-    arguments = list(argv)
-    while arguments:
-        option = arguments.pop(0)
-        if option in ("-h", "--help"):
-            print(usage_line() + "\n" + HELP)
-            sys.exit(0)
-        if option == "--no-sandbox":
-            options["sandbox"] = False
-            continue
-        if option not in ("--build", "--runs", "--seed", "--n", "--m", "--shape", "--candidate", "--timeout",
-                          "--time-limit", "--memory-limit"):
-            raise Usage(f"unknown option {option}")
-        if not arguments:
-            raise Usage(f"{option} needs a value")
-        value = arguments.pop(0)
-        if option == "--build":
-            options["build"] = value
-        elif option == "--runs":
-            options["runs"] = whole(option, value, 1, 1000000)
-        elif option == "--seed":
-            options["seed"] = whole(option, value, 0, 2000000000)
-        elif option == "--n":
-            options["n"] = whole(option, value, 1, 2000)
-        elif option == "--m":
-            options["m"] = whole(option, value, 0, 200000)
-        elif option == "--shape":
-            if value not in SHAPES + ("mixed",):
-                raise Usage(f"unknown shape {value}")
-            options["shape"] = value
-        elif option == "--candidate":
-            if not value:
-                raise Usage("--candidate needs a program")
-            options["candidate"] = value
-        elif option == "--memory-limit":
-            options["memory_limit"] = memory_limit(option, value)
-        else:
-            if option == "--timeout":
-                sys.stderr.write(f"{PROG}: --timeout is deprecated: it is taken as --time-limit {value} (CPU time)\n")
-            options["time_limit"] = time_limit(option, value)
+    namespace, _ = parser().parse(argv)
+    options = vars(namespace)
+    del options["timeout"]
     options["limits"] = Limits(options["time_limit"], options["memory_limit"])
     return options
 
