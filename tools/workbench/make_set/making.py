@@ -3,19 +3,16 @@ reader, says whether it is valid; a valid input's answer is what solution
 writes into tambril.sol, byte for byte. Each program runs in a session of
 its own, which an interrupt kills whole (signals.py)."""
 
-import os
 import re
-import shutil
 import signal
 import subprocess
-import tempfile
 
+from .. import solvers
 from ..errors import Failure, Usage
 
 
 TIME_LIMIT = 120          # seconds for one program run; every run takes far less
 REFUSED = 2               # tambril-gen's exit status for arguments it refuses
-ASSERTION = re.compile(rb"Assertion failed: .*, file A:\\Solution, line [0-9]+")
 ANSWER = re.compile(rb"[0-9]+\r\n")
 
 
@@ -66,30 +63,21 @@ def generate(plan_path, test, generator):
 def judge(plan_path, test, data, solution):
     """solution's answer file for a valid input, None for one it refuses."""
     where = f"{plan_path}:{test.line}: {test.name}"
-    scratch = tempfile.mkdtemp(prefix="make-set.")
     try:
-        with open(os.path.join(scratch, "tambril.dat"), "wb") as file:
-            file.write(data)
-        try:
-            run = subprocess.run([solution], cwd=scratch, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.PIPE, timeout=TIME_LIMIT, check=False, start_new_session=True)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"{where}: solution ran longer than {TIME_LIMIT} s")
-        except OSError as error:
-            raise Failure(f"{where}: solution cannot be started: {error.strerror}")
-        if run.returncode == -signal.SIGABRT and ASSERTION.search(run.stderr):
-            return None
-        try:
-            with open(os.path.join(scratch, "tambril.sol"), "rb") as file:
-                answer = file.read(100)
-        except OSError:
-            answer = b""
-        if run.returncode != 0 or not ANSWER.fullmatch(answer):
-            reason = what_is_shown(run.stderr)
-            raise Failure(f"{where}: solution gave no answer ({ended(run)})" + (f": {reason}" if reason else ""))
-        return answer
-    finally:
-        shutil.rmtree(scratch, ignore_errors=True)
+        run = solvers.run_once("solution", solution, data, TIME_LIMIT, new_session=True, prefix="make-set.")
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{where}: solution ran longer than {TIME_LIMIT} s")
+    except solvers.NotStarted as error:
+        raise Failure(f"{where}: solution cannot be started: {error.strerror}")
+    if run.assertion_line is not None:
+        return None
+    # Any digits then CR LF: wider than what solution writes, so a test is
+    # never refused here that was made before.
+    answer = run.written or b""
+    if run.returncode != 0 or not ANSWER.fullmatch(answer):
+        reason = what_is_shown(run.stderr)
+        raise Failure(f"{where}: solution gave no answer ({ended(run)})" + (f": {reason}" if reason else ""))
+    return answer
 
 
 def make(plan_path, test, programs, staging):

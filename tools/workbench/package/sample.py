@@ -1,17 +1,13 @@
 """The package's sample: the project's example input, with solution's answer
 to it (judges show both to the contestants)."""
 
-import os
-import re
-import shutil
 import subprocess
-import tempfile
 
+from .. import solvers
 from ..errors import Failure, Usage
 from ..names import shown
 
 TIME_LIMIT = 60   # seconds; solution answers the example at once
-ANSWER = re.compile(rb"(0|[1-9][0-9]*)\r\n")
 
 
 def read_example(path):
@@ -24,26 +20,13 @@ def read_example(path):
 
 def answer_of(data, solution, what):
     """solution's answer to a valid input, as its digits."""
-    scratch = tempfile.mkdtemp(prefix="tambril-package.")
     try:
-        with open(os.path.join(scratch, "tambril.dat"), "wb") as file:
-            file.write(data)
-        try:
-            run = subprocess.run([solution], cwd=scratch, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.PIPE, timeout=TIME_LIMIT, check=False)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"solution ran longer than {TIME_LIMIT} s on {what}")
-        except OSError as error:
-            raise Failure(f"solution cannot be started: {error.strerror}")
-        try:
-            with open(os.path.join(scratch, "tambril.sol"), "rb") as file:
-                written = file.read(100)
-        except OSError:
-            written = b""
-        match = ANSWER.fullmatch(written)
-        if run.returncode != 0 or not match:
-            reason = run.stderr.decode("utf-8", "backslashreplace").strip()[:500]
-            raise Failure(f"solution does not answer {what}" + (f": {reason}" if reason else ""))
-        return match.group(1)
-    finally:
-        shutil.rmtree(scratch, ignore_errors=True)
+        run = solvers.run_once("solution", solution, data, TIME_LIMIT, prefix="tambril-package.")
+    except subprocess.TimeoutExpired:
+        raise Failure(f"solution ran longer than {TIME_LIMIT} s on {what}")
+    except solvers.NotStarted as error:
+        raise Failure(f"solution cannot be started: {error.strerror}")
+    if run.answer is None:
+        reason = run.stderr.decode("utf-8", "backslashreplace").strip()[:500]
+        raise Failure(f"solution does not answer {what}" + (f": {reason}" if reason else ""))
+    return str(run.answer).encode("ascii")

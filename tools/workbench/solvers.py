@@ -1,0 +1,128 @@
+"""Running solution or tambril on a task's bytes: a scratch folder holding
+tambril.dat, the program run in it, and what it left behind read into one
+SolverRun: its exit status or signal, its output file's exact bytes, the
+answer when that file holds exactly what the program writes for one, and
+solution's assertion report or tambril's run-time error report.
+
+solution writes its answer then CR LF into tambril.sol, or on a failed check
+one line on standard error and aborts; tambril writes its answer's digits
+into TAMBRIL.SOL, or on failure a run-time error report on standard output
+and exits with the error number & 255."""
+
+import os
+import re
+import shutil
+import signal as signals
+import subprocess
+import tempfile
+from dataclasses import dataclass
+from typing import Optional
+
+OUTPUT_FILES = {"solution": "tambril.sol", "tambril": "TAMBRIL.SOL"}
+ANSWERS = {"solution": re.compile(rb"(0|[1-9][0-9]*)\r\n"), "tambril": re.compile(rb"(0|[1-9][0-9]*)")}
+ASSERTION = re.compile(rb"Assertion failed: (.*), file A:\\Solution, line ([0-9]+)")
+RUNTIME_ERROR = re.compile(rb"Runtime error ([0-9]+) at \$")
+OUTPUT_LIMIT = 100        # bytes of the output file kept; an answer takes far fewer
+
+
+class NotStarted(Exception):
+    """The program could not be started; strerror says why."""
+
+    def __init__(self, strerror):
+        super().__init__(strerror)
+        self.strerror = strerror
+
+
+@dataclass
+class SolverRun:
+    """One run of solution or tambril. status is the exit status (None when
+    a signal ended it, or it did not start); written is the output file's
+    first bytes, None when there is none to read."""
+    program: str
+    status: Optional[int] = None
+    signal: Optional[int] = None
+    timed_out: bool = False
+    start_error: Optional[str] = None
+    written: Optional[bytes] = None
+    stdout: bytes = b""
+    stderr: bytes = b""
+    answer: Optional[int] = None
+    assertion_line: Optional[bytes] = None     # solution's report, as written
+    assertion_number: Optional[int] = None     # the source line it names
+    error: Optional[int] = None                # tambril's run-time error number
+    report: Optional[bytes] = None             # tambril's error report, as written
+    seconds: Optional[float] = None
+    cpu_seconds: Optional[float] = None
+    kib: Optional[int] = None
+
+    @property
+    def returncode(self):
+        """The status the way subprocess gives it: a signal as its negative."""
+        return -self.signal if self.signal is not None else self.status
+
+
+def interpret(program, status, signal, written, stdout=b"", stderr=b"", **measured):
+    """The SolverRun of a finished run of program."""
+    result = SolverRun(program, status, signal, written=written, stdout=stdout, stderr=stderr, **measured)
+    match = ANSWERS[program].fullmatch(written) if written is not None else None
+    if match and status == 0 and signal is None:
+        result.answer = int(match.group(1))
+    if program == "solution":
+        report = ASSERTION.search(stderr)
+        if report and signal == signals.SIGABRT:
+            result.assertion_line = report.group(0)
+            result.assertion_number = int(report.group(2))
+    else:
+        report = RUNTIME_ERROR.match(stdout)
+        if report and signal is None:
+            result.error, result.report = int(report.group(1)), stdout
+    return result
+
+
+def read_output(folder, program, limit=OUTPUT_LIMIT):
+    try:
+        with open(os.path.join(folder, OUTPUT_FILES[program]), "rb") as file:
+            return file.read(limit)
+    except OSError:
+        return None
+
+
+def place_task(folder, data):
+    with open(os.path.join(folder, "tambril.dat"), "wb") as file:
+        file.write(data)
+
+
+def run_with(runner, program, path, data, folder, captures, measured=True, keep=None):
+    """Runs program (its name; path, its file) through runner in folder,
+    made afresh with data as its tambril.dat, keeping runner's time-out,
+    measuring and stopping."""
+    shutil.rmtree(folder, ignore_errors=True)
+    os.mkdir(folder)
+    place_task(folder, data)
+    options = {} if keep is None else {"keep": keep}
+    run = runner.run([path], folder, captures, measured=measured, **options)
+    result = interpret(program, run["status"], run["signal"], read_output(folder, program),
+                       run["stdout"], run["stderr"], seconds=run["seconds"], cpu_seconds=run["cpu_seconds"],
+                       kib=run["kib"])
+    result.timed_out, result.start_error = run["timed_out"], run["start_error"]
+    return result
+
+
+def run_once(program, path, data, timeout, new_session=False, prefix="solvers."):
+    """Runs program (its name; path, its file) once in a scratch folder of
+    its own with no standard input, its standard output dropped; raises
+    subprocess.TimeoutExpired when it runs over timeout, NotStarted when it
+    cannot be started."""
+    scratch = tempfile.mkdtemp(prefix=prefix)
+    try:
+        place_task(scratch, data)
+        try:
+            run = subprocess.run([path], cwd=scratch, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.PIPE, timeout=timeout, check=False,
+                                 start_new_session=new_session)
+        except OSError as error:
+            raise NotStarted(error.strerror) from error
+        status, signal = (None, -run.returncode) if run.returncode < 0 else (run.returncode, None)
+        return interpret(program, status, signal, read_output(scratch, program), b"", run.stderr)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
