@@ -10,7 +10,6 @@ judges submissions with (candidates.py)."""
 import argparse
 import hashlib
 import os
-import shutil
 import sys
 import tempfile
 import time
@@ -22,6 +21,7 @@ from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits, time_limi
 from ..names import shown
 from ..progress import Count, Progress, end_line
 from ..runner import Captures, Runner
+from ..solvers import run_with
 from .shrink import shrink
 from . import failure_page
 from .. import drawing
@@ -149,29 +149,25 @@ class Solvers:
             raise RuntimeError(f"the generator failed on seed {seed}")
         return run["stdout"]
 
-    def solve(self, name, data, output):
-        """(status as a shell shows it, answer text or None, first bytes of its reports)."""
-        folder = os.path.join(self.work, name)
-        shutil.rmtree(folder, ignore_errors=True)
-        os.mkdir(folder)
-        with open(os.path.join(folder, "tambril.dat"), "wb") as file:
-            file.write(data)
-        run = self.runner.run([self.found[name]], folder, self.captures, measured=False, keep=OUTPUT_EXCERPT)
-        status = run["status"] if run["signal"] is None else 128 + run["signal"]
-        reports = (run["stdout"] + run["stderr"])[:OUTPUT_EXCERPT]
-        if run["timed_out"]:
+    def solve(self, name, data):
+        """(status as a shell shows it, answer text or None, first bytes of its reports).
+        The answer text is the output file's first bytes without line ends,
+        compared as text: wider than the answer each program writes, so
+        every verdict stays what it was."""
+        run = run_with(self.runner, name, self.found[name], data, os.path.join(self.work, name), self.captures,
+                       measured=False, keep=OUTPUT_EXCERPT)
+        status = run.status if run.signal is None else 128 + run.signal
+        reports = (run.stdout + run.stderr)[:OUTPUT_EXCERPT]
+        if run.timed_out:
             reports = f"stopped after {SOLVER_TIMEOUT:g} s".encode()
         answer = None
-        try:
-            with open(os.path.join(folder, output), "rb") as file:
-                answer = file.read(64).decode("latin-1").replace("\r", "").replace("\n", "")
-        except OSError:
-            pass
+        if run.written is not None:
+            answer = run.written[:64].decode("latin-1").replace("\r", "").replace("\n", "")
         return status, answer or None, reports.decode("utf-8", "backslashreplace")
 
     def right_answer(self, data):
         """solution's answer as a number, or None when it does not answer the input."""
-        status, answer, _ = self.solve("solution", data, "tambril.sol")
+        status, answer, _ = self.solve("solution", data)
         if status != 0 or answer is None or not answer.isdigit():
             return None
         return int(answer)
@@ -188,8 +184,8 @@ def marked_count(data):
 
 def compare_solvers(solvers, data):
     """What is wrong with solution's and tambril's runs on data, or None."""
-    s_status, s_answer, s_reports = solvers.solve("solution", data, "tambril.sol")
-    t_status, t_answer, t_reports = solvers.solve("tambril", data, "TAMBRIL.SOL")
+    s_status, s_answer, s_reports = solvers.solve("solution", data)
+    t_status, t_answer, t_reports = solvers.solve("tambril", data)
     if s_status != 0 or s_answer is None:
         return f"solution failed (status {s_status}): {s_reports}"
     if t_status != 0 or t_answer is None:
