@@ -15,6 +15,7 @@ from .inputs import find_answer_file, meant_invalid
 from ..names import json_name, shown
 from ..progress import Count
 from ..runner import Runner, find_gnu_time, read_head
+from ..solvers import OUTPUT_FILES
 from .scratch import SCRATCH_INPUT, WorkDirectories, place_input
 from .task_header import read_header
 from .verdicts import (agreement, expected_invalid, expected_verdict, has_problem, solution_verdict,
@@ -23,7 +24,7 @@ from .verdicts import (agreement, expected_invalid, expected_verdict, has_proble
 PROG = "check-tests"
 # Each program gets a directory of its own: tambril writes its answer into a
 # file whose name matches solution's without letter case.
-OUTPUTS = (("solution", "tambril.sol"), ("tambril", "TAMBRIL.SOL"))
+OUTPUTS = tuple(OUTPUT_FILES.items())
 
 
 def unchecked_row(row, answer_path, reason):
