@@ -34,6 +34,7 @@ from .errors import Interrupted, Usage
 from .names import shown
 from .isolation import box_limits
 from .limits import Limits
+from .sandbox import folders_to_show
 from .sandboxed import SandboxFailure
 
 EXPECTATIONS = ("accepted", "wrong_answer", "time_limit_exceeded", "run_time_error", "memory_limit_exceeded")
@@ -65,7 +66,7 @@ class Candidate:
     build_error: str | None       # the compiler's text when a C++ source failed to compile
     box_command: list[str] | None = None    # argv that starts it in the sandbox, its program under /program
     program: str | None = None    # its folder among the sandbox's programs (the copy it runs)
-    needs: list[str] = field(default_factory=list)   # host paths its run needs shown: its interpreter
+    bound: list[str] = field(default_factory=list)   # what its sandbox must show beside the system: its interpreter
 
 
 @dataclass
@@ -132,7 +133,7 @@ def prepare(path, label, expectation, build_dir, isolation=None):
         inside = f"{BOX_PROGRAM}/{copy}"
         candidate.box_command = [inside] if executable or len(command) == 1 else command[:-1] + [inside]
         candidate.program = os.path.basename(folder)
-        candidate.needs = command[:-1] if len(command) > 1 else interpreter_of(head)
+        candidate.bound = folders_to_show(command[:-1] if len(command) > 1 else interpreter_of(head))
     return candidate
 
 
@@ -240,7 +241,7 @@ def compiled_in_box(program, label, expectation, name, isolation):
         return Candidate(label, program, expectation, None,
                          f"the source is larger than {COMPILE_SOURCE_LIMIT >> 20} MiB: not compiled\n")
     try:
-        box = isolation.sandboxes.for_run(compiler[:1])
+        box = isolation.sandboxes.for_run(folders_to_show(compiler[:1]))
         ended, output, made = execute_in_box(box, argv, [source], None, None, [reading], COMPILE_LIMITS,
                                              isolation, merge_errors=True, box_size=COMPILE_BOX_SIZE)
     except SandboxFailure as failure:
@@ -290,16 +291,14 @@ def copy_out(folder_fd, name, target):
     try:
         if not stat.S_ISREG(os.fstat(fd).st_mode):
             return False
-        with open(target, "xb") as writing:
-            while True:
-                chunk = os.read(fd, 1 << 20)
-                if not chunk:
-                    break
-                writing.write(chunk)
+        with os.fdopen(fd, "rb") as reading, open(target, "xb") as writing:
+            fd = None
+            shutil.copyfileobj(reading, writing)
         os.chmod(target, 0o755)
         return True
     finally:
-        os.close(fd)
+        if fd is not None:
+            os.close(fd)
 
 
 # ---------------------------------------------------------------- running
@@ -352,7 +351,7 @@ def run(candidate, input_bytes, expected, limits, scratch_root, isolation, input
     if candidate.command is None:
         raise ValueError(f"{candidate.label} was not built")
     if isolation.sandboxes:
-        box = isolation.sandboxes.for_run(candidate.needs)
+        box = isolation.sandboxes.for_run(candidate.bound)
         data = input_file(input_bytes, input_path)
         try:
             ended, output, folder_fd = execute_in_box(box, candidate.box_command, [INPUT_NAME], INPUT_NAME,
@@ -443,7 +442,7 @@ def execute(command, folder, stdin, limits, isolation):
         if reported is not None:
             os.unlink(time_report)
         measure(ended, group, usage.ru_utime + usage.ru_stime, usage.ru_maxrss, reported)
-    take_status(ended, wait_status, False)
+    take_status(ended, wait_status)
     ended.stdout = output.kept()
     if stopping:
         raise Interrupted()
@@ -519,7 +518,7 @@ def execute_in_box(box, argv, place, stdin_name, program, placed, limits, isolat
     if result["error"]:
         ended.start_error = result["error"]
     elif result["status"] is not None:
-        take_status(ended, result["status"], False)
+        take_status(ended, result["status"])
     if stopping:
         if folder_fd is not None:
             os.close(folder_fd)
@@ -527,15 +526,12 @@ def execute_in_box(box, argv, place, stdin_name, program, placed, limits, isolat
     return ended, output.kept(), folder_fd
 
 
-def take_status(ended, wait_status, timed):
-    """The exit status or the signal of the run's first process; timed when
-    it is GNU time, which ends with 128 + the signal that ended the candidate."""
+def take_status(ended, wait_status):
+    """The exit status or the signal of the run's first process."""
     if os.WIFSIGNALED(wait_status):
         ended.signal = os.WTERMSIG(wait_status)
         return
     ended.status = os.WEXITSTATUS(wait_status)
-    if timed and ended.status > 128 and ended.status - 128 in signal.valid_signals():
-        ended.status, ended.signal = None, ended.status - 128
 
 
 def watch(output, pidfd, start, limits, group, ended):
@@ -559,7 +555,7 @@ def watch(output, pidfd, start, limits, group, ended):
             return
 
 
-def measure(ended, group, cpu_seconds, maxrss_kib, reported, own_maxrss_kib=None):
+def measure(ended, group, cpu_seconds, maxrss_kib, reported):
     """CPU time and peak memory of the run: from its control group, which
     holds every process of the run; else from the kernel's accounting of the
     reaped children (CPU time of those reaped, the peak of the largest) or
@@ -571,8 +567,7 @@ def measure(ended, group, cpu_seconds, maxrss_kib, reported, own_maxrss_kib=None
         group.remove()
         return
     ended.cpu_seconds = cpu_seconds
-    if own_maxrss_kib is None:
-        own_maxrss_kib = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+    own_maxrss_kib = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
     if reported is not None:
         lines = reported.decode("latin-1").split()
         if lines and lines[-1].isdigit():

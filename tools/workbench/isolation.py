@@ -14,7 +14,6 @@ box_limits() is the one form that a run's limits take on their way into
 the sandbox: named figures, the same names on both sides."""
 
 import os
-import sys
 
 from . import cgroup, programs, sandbox
 from .errors import Usage
@@ -122,12 +121,6 @@ class Isolation:
             self.sandboxes.close()
         if self.layout:
             self.layout.close()
-
-
-def stderr_warning(prog):
-    def warn(line):
-        sys.stderr.write(f"{prog}: {line}\n")
-    return warn
 
 
 def sandbox_words(facts):

@@ -11,14 +11,15 @@ namespace with nothing in it) and no socket of the machine.
 Who it runs as: where the tool runs as root, bwrap starts as root with no
 capability but those its process 1 needs to end the runs and to make each
 box its own user (BOX_CAPABILITIES), and each box is a host user of its own
-(claim_user(): a free uid from USER_BASE, held by a lock while the sandbox
+(UserClaim: a free uid from USER_BASE, held by a lock while the sandbox
 lives); otherwise bwrap starts in a user namespace of the user's own, with
 no capability, and each box is that user. Either way the candidate is user
 1000 of a user namespace of its own run, with no capability and no way to
 make another.
 
-probe() starts one sandbox and one box; where bwrap is missing or either
-cannot start, it says why."""
+Before any candidate runs, sandboxed.Sandboxes.prove() starts one sandbox
+and one box; where bwrap is missing or either cannot start, the tools say
+why and run no candidate."""
 
 import errno
 import fcntl
@@ -26,9 +27,9 @@ import glob
 import os
 import pwd
 import shutil
+import sys
 
 BWRAP = "bwrap"
-PROBE_TIMEOUT = 30              # seconds: a probe that takes longer counts as a failure
 SYSTEM_FOLDERS = ("/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32")
 # Of /etc: the dynamic loader's cache and configuration, the alternatives
 # that commands such as c++ and awk are links through, and the interpreters' own.
@@ -42,6 +43,7 @@ USER_SLOTS = 1000
 LOCKS = "/run/tambril-workbench"
 PROGRAMS = "/.programs"         # where every candidate's folder is bound; a box shows only its own at /program
 HELPERS = "/.sandbox"           # process 1's code and sandbox_run
+SYSTEM_PYTHON = "/usr/bin/python3"
 
 
 def is_root():
@@ -77,10 +79,8 @@ def system_binds():
 def interpreter():
     """The Python that runs the sandbox's process 1: the system's where there
     is one (nothing to bind), else this one, whose folder is bound."""
-    for path in ("/usr/bin/python3",):
-        if os.access(path, os.X_OK):
-            return path, []
-    import sys
+    if os.access(SYSTEM_PYTHON, os.X_OK):
+        return SYSTEM_PYTHON, []
     return sys.executable, [os.path.realpath(sys.base_prefix)]
 
 

@@ -200,11 +200,10 @@ class Sandboxes:
         self.all = []
         self.lock = threading.Lock()
 
-    def for_run(self, argv):
-        """The calling thread's sandbox for a run of argv (host paths: the
-        folders it needs shown are found from them), started (or started
-        again) as the run needs."""
-        needed = sandbox.folders_to_show(argv)
+    def for_run(self, needed):
+        """The calling thread's sandbox for a run that needs the host's paths
+        needed shown (sandbox.folders_to_show()), started (or started again)
+        as the run needs."""
         current = getattr(self.mine, "sandbox", None)
         if current is not None and (current.tainted or current.process.poll() is not None
                                     or not current.shows(needed)):
