@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """tools/workbench/solvers.py on the built solution and tambril: an answer,
 an assertion report, a run-time error report and an input neither program
-answers, each read both ways the tools run them (a Runner run in a folder
-of the work folder, and a run in a scratch folder of its own).
+answers, each read both ways the tools run them (in a folder of the work
+folder, and in a scratch folder of its own).
   solvers_test.py BUILD_DIR SOURCE_DIR"""
 
 import os
@@ -15,7 +15,7 @@ BUILD, SOURCE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
 
 from workbench import solvers  # noqa: E402
-from workbench.runner import Captures, Runner  # noqa: E402
+from workbench.limits import Limits  # noqa: E402
 
 PATHS = {"solution": os.path.join(BUILD, "solution", "solution"),
          "tambril": os.path.join(BUILD, "tambril", "tambril")}
@@ -31,27 +31,26 @@ CASES = [
 ]
 
 
-def run_both(program, data, work, runner, captures):
+LIMITS = Limits.of_wall(60)
+
+
+def run_both(program, data, work):
     """The two SolverRuns; data None runs the program with no tambril.dat."""
     if data is not None:
-        yield solvers.run_with(runner, program, PATHS[program], data, os.path.join(work, program), captures)
-        yield solvers.run_once(program, PATHS[program], data, 60)
+        yield solvers.run(program, PATHS[program], data, LIMITS, os.path.join(work, program))
+        yield solvers.run(program, PATHS[program], data, LIMITS)
         return
     folder = os.path.join(work, "empty")
     os.mkdir(folder)
-    run = runner.run([PATHS[program]], folder, captures)
-    yield solvers.interpret(program, run["status"], run["signal"], solvers.read_output(folder, program),
-                            run["stdout"], run["stderr"])
+    yield solvers.run_in(program, PATHS[program], folder, LIMITS)
 
 
 def main():
     failures = []
     work = tempfile.mkdtemp(prefix="solvers-test.")
-    captures = Captures(os.path.join(work, "captures"))
-    runner = Runner(60.0, "60 s", None)
     try:
         for program, data, status, signal_number, answer, written, line, error in CASES:
-            for run in run_both(program, data, work, runner, captures):
+            for run in run_both(program, data, work):
                 got = (run.program, run.status, run.signal, run.answer, run.written, run.assertion_number,
                        run.error)
                 want = (program, status, signal_number, answer, written, line, error)
@@ -71,7 +70,6 @@ def main():
         if solvers.interpret("solution", 1, None, b"3\r\n").answer is not None:
             failures.append("an answer read from a failed run")
     finally:
-        captures.close()
         shutil.rmtree(work, ignore_errors=True)
     for failure in failures:
         print(failure)

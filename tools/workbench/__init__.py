@@ -10,8 +10,10 @@ base, one module per concern:
 
 Shared:
   command_line every tool's command line, and the options several take, defined once
+  solvers      solution or tambril run on a task's bytes, read into one typed result
   programs     where the programs are: a build directory, or the installed ones
-  runner       starting a program, its time and peak memory, stopping it
+  run/         running a program (engine: in a folder or a box, limited, measured,
+               stopped), the process groups it starts, the pool of parallel runs
   candidates   a candidate solution: prepared once, run on one input, judged
   limits       a run's limits: CPU time, memory, and the bounds that guard the machine
   isolation    how the runs are isolated, limited and measured, decided once a tool run

@@ -13,27 +13,22 @@ running. Each outcome carries the verdict, the wall and
 CPU time, the peak memory and the isolation the run had. Its answer is the
 tambril.sol it wrote (any letter case), or else its standard output.
 Neither is trusted: both are read with a cap, never followed as a link or
-opened as a FIFO, never copied anywhere. stop_all() ends every running
-candidate at once (an interrupt)."""
+opened as a FIFO, never copied anywhere. The runs themselves are the
+engine's (run/engine.py)."""
 
 import os
 import re
-import resource
-import selectors
 import shlex
 import shutil
 import signal
 import stat
-import subprocess
 import tempfile
-import threading
-import time
 from dataclasses import dataclass, field
 
-from .errors import Interrupted, Usage
+from .errors import Usage
 from .names import shown
-from .isolation import box_limits
 from .limits import Limits
+from .run import engine
 from .sandbox import folders_to_show
 from .sandboxed import SandboxFailure
 
@@ -198,23 +193,16 @@ def compile_source(program, name, build_dir):
     binary = os.path.join(folder, os.path.splitext(os.path.basename(program))[0] or "candidate")
     flags = shlex.split(os.environ.get("CXXFLAGS", ""))
     argv = compiler + ["-O2"] + flags + ["-o", binary, program]
-    try:
-        # Its temporary files go to its own folder: killed by an interrupt, it leaves them behind.
-        process = subprocess.Popen(argv, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                   stderr=subprocess.STDOUT, start_new_session=True,
-                                   env=dict(os.environ, TMPDIR=folder))
-    except OSError as error:
-        raise Usage(f"cannot build {name}: {shown(compiler[0])}: {error.strerror}")
-    try:
-        output, _ = process.communicate(timeout=COMPILE_TIMEOUT)
-    except subprocess.TimeoutExpired:
-        kill_group(process.pid)
-        output = process.communicate()[0] + f"\nstopped after {COMPILE_TIMEOUT} s\n".encode()
-    finally:
-        kill_group(process.pid)
-    text = output[:BUILD_ERROR_LIMIT].decode("utf-8", "replace")
-    if process.returncode != 0 or not os.access(binary, os.X_OK):
-        return None, text or f"the compiler ended with status {process.returncode}"
+    # Its temporary files go to its own folder: killed by an interrupt, it leaves them behind.
+    ended = engine.run(argv, folder, Limits.of_wall(COMPILE_TIMEOUT), engine.Trusted(), keep=BUILD_ERROR_LIMIT,
+                       merge_errors=True, measured=False, env=dict(os.environ, TMPDIR=folder))
+    if ended.start_error:
+        raise Usage(f"cannot build {name}: {shown(compiler[0])}: {ended.start_error}")
+    text = ended.stdout.decode("utf-8", "replace")
+    if ended.wall_exceeded:
+        text += f"\nstopped after {COMPILE_TIMEOUT} s\n"
+    if ended.returncode != 0 or not os.access(binary, os.X_OK):
+        return None, text or f"the compiler ended with status {ended.returncode}"
     return [binary], None
 
 
@@ -242,8 +230,8 @@ def compiled_in_box(program, label, expectation, name, isolation):
                          f"the source is larger than {COMPILE_SOURCE_LIMIT >> 20} MiB: not compiled\n")
     try:
         box = isolation.sandboxes.for_run(folders_to_show(compiler[:1]))
-        ended, output, made = execute_in_box(box, argv, [source], None, None, [reading], COMPILE_LIMITS,
-                                             isolation, merge_errors=True, box_size=COMPILE_BOX_SIZE)
+        ended, output, made = engine.run_in_box(box, argv, COMPILE_LIMITS, isolation, [source], None, None, [reading],
+                                                merge_errors=True, box_size=COMPILE_BOX_SIZE)
     except SandboxFailure as failure:
         raise Usage(f"cannot compile {name}: the sandbox failed: {failure}")
     finally:
@@ -303,45 +291,6 @@ def copy_out(folder_fd, name, target):
 
 # ---------------------------------------------------------------- running
 
-running = set()                   # process ids of candidates that run now; each leads its group
-running_lock = threading.Lock()
-stopping = False
-PROCESSORS = os.cpu_count() or 1
-CPU_CHECK = 0.01                  # seconds: the shortest wait between two looks at a run's CPU time
-
-
-def stop_all():
-    """Ends every running candidate, and refuses to start more (an interrupt)."""
-    global stopping
-    with running_lock:
-        stopping = True
-        for pid in running:
-            kill_group(pid)
-
-
-def kill_group(pid):
-    try:
-        os.killpg(pid, signal.SIGKILL)
-    except OSError:
-        pass
-
-
-@dataclass
-class Ended:
-    """How a run ended, and what it used, before it is judged."""
-    wall_seconds: float = 0.0
-    cpu_seconds: float | None = None
-    peak_kib: int | None = None
-    wall_exceeded: bool = False
-    cpu_exceeded: bool = False
-    out_of_memory: bool = False
-    start_error: str | None = None
-    status: int | None = None
-    signal: int | None = None
-    stdout: bytes = b""
-    isolation: str = "none"
-
-
 def run(candidate, input_bytes, expected, limits, scratch_root, isolation, input_path=None):
     """Runs candidate on one input (its bytes, read from input_path where
     that is given), in a box of the sandbox where isolation has one, else
@@ -354,8 +303,8 @@ def run(candidate, input_bytes, expected, limits, scratch_root, isolation, input
         box = isolation.sandboxes.for_run(candidate.bound)
         data = input_file(input_bytes, input_path)
         try:
-            ended, output, folder_fd = execute_in_box(box, candidate.box_command, [INPUT_NAME], INPUT_NAME,
-                                                      candidate.program, [data], limits, isolation)
+            ended, output, folder_fd = engine.run_in_box(box, candidate.box_command, limits, isolation, [INPUT_NAME],
+                                                         INPUT_NAME, candidate.program, [data])
         finally:
             os.close(data)
         try:
@@ -370,7 +319,7 @@ def run(candidate, input_bytes, expected, limits, scratch_root, isolation, input
         with open(data, "wb") as file:
             file.write(input_bytes)
         with open(data, "rb") as stdin:
-            ended = execute(candidate.command, folder, stdin, limits, isolation)
+            ended = engine.run(candidate.command, folder, limits, isolation, stdin, keep=OUTPUT_LIMIT + 1)
         answer = answer_file(folder)
     finally:
         remove_folder(folder)
@@ -392,243 +341,6 @@ def input_file(input_bytes, path):
     os.write(fd, input_bytes)
     os.lseek(fd, 0, os.SEEK_SET)
     return fd
-
-
-def execute(command, folder, stdin, limits, isolation):
-    """Starts command in folder without a sandbox, in a session of its own
-    and in a control group of its own where isolation has them, and waits
-    for it to end, to pass its CPU limit or its wall limit, reading its
-    standard output meanwhile (a full pipe would stop it). Whatever it left
-    is killed after: its session, its group."""
-    ended = Ended(isolation=isolation.sandbox)
-    group = isolation.new_group(limits)
-    time_report = folder + ".time"      # beside the scratch folder, out of the candidate's reach
-    argv = isolation.command(command, limits, group, time_report)
-    start = time.monotonic()
-    try:
-        process = subprocess.Popen(argv, cwd=folder, stdin=stdin, stdout=subprocess.PIPE,
-                                   stderr=subprocess.DEVNULL, start_new_session=True)
-    except OSError as error:
-        ended.start_error = error.strerror
-        if group:
-            group.remove()
-        return ended
-    pid = process.pid
-    with running_lock:
-        running.add(pid)
-        if stopping:
-            kill_group(pid)
-    output = Output(process.stdout.fileno())
-    try:
-        # The pidfd tells the end of the program itself: its output pipe can
-        # stay open in a child it left behind.
-        pidfd = os.pidfd_open(pid)
-        try:
-            watch(output, pidfd, start, limits, group, ended)
-        finally:
-            os.close(pidfd)
-        ended.wall_seconds = time.monotonic() - start
-    finally:
-        kill_group(pid)        # the process is not reaped yet, so its group id is still its own
-        if group:
-            group.end_all()
-        _, wait_status, usage = os.wait4(pid, 0)
-        process.returncode = os.waitstatus_to_exitcode(wait_status)   # reaped here, not by Popen
-        with running_lock:
-            running.discard(pid)
-        output.read_rest()
-        process.stdout.close()
-        reported = read_small(time_report)
-        if reported is not None:
-            os.unlink(time_report)
-        measure(ended, group, usage.ru_utime + usage.ru_stime, usage.ru_maxrss, reported)
-    take_status(ended, wait_status)
-    ended.stdout = output.kept()
-    if stopping:
-        raise Interrupted()
-    return ended
-
-
-def execute_in_box(box, argv, place, stdin_name, program, placed, limits, isolation, merge_errors=False,
-                   box_size=None):
-    """Runs argv (paths inside the sandbox) in a fresh box of box, the
-    sandbox of the calling thread, with the files placed (descriptors)
-    copied into it by the names in place, in a control group of its own
-    where isolation has them, and waits for its end or a limit, reading its
-    standard output (and its standard error with it when merge_errors)
-    meanwhile. (how it ended, its output, the box's folder or None.)"""
-    ended = Ended(isolation=isolation.sandbox)
-    group = isolation.new_group(limits)
-    read_end, write_end = os.pipe2(os.O_CLOEXEC)
-    errors = write_end if merge_errors else os.open(os.devnull, os.O_WRONLY | os.O_CLOEXEC)
-    joins = []
-    sizes = {} if box_size is None else {"box_size": box_size, "tmp_size": box_size}
-    try:
-        joins = [os.open(path, os.O_WRONLY | os.O_CLOEXEC) for path in (group.join_files() if group else [])]
-        with running_lock:
-            running.add(box.pid)
-            if stopping:
-                kill_group(box.pid)
-        start = time.monotonic()
-        box.start(argv, box_limits(limits, group, **sizes), place, stdin_name, program, write_end, errors,
-                  placed, joins)
-    except BaseException:
-        os.close(read_end)
-        if group:
-            group.remove()
-        with running_lock:
-            running.discard(box.pid)
-        raise
-    finally:
-        os.close(write_end)
-        if errors != write_end:
-            os.close(errors)
-        for fd in joins:
-            os.close(fd)
-    output = Output(read_end)
-    killed = True
-    try:
-        watch(output, box.ended(), start, limits, group, ended)
-        ended.wall_seconds = time.monotonic() - start
-        killed = ended.cpu_exceeded or ended.wall_exceeded
-    finally:
-        try:
-            result, folder_fd = box.result(killed)
-        except SandboxFailure:
-            if group:
-                group.remove()
-            if stopping:
-                raise Interrupted()
-            raise
-        finally:
-            with running_lock:
-                running.discard(box.pid)
-            if group:
-                group.end_all()
-            output.read_rest()
-            os.close(read_end)
-    if group is not None:
-        measure(ended, group, None, None, None)
-    else:
-        ended.cpu_seconds = result["cpu_seconds"]
-        peaks = [kib for kib in (result["maxrss_kib"], result["sum_kib"]) if kib]
-        ended.peak_kib = max(peaks) if peaks else None
-        ended.out_of_memory = result["over"] == "memory"
-        ended.cpu_exceeded = ended.cpu_exceeded or result["over"] == "cpu"
-    if result["error"]:
-        ended.start_error = result["error"]
-    elif result["status"] is not None:
-        take_status(ended, result["status"])
-    if stopping:
-        if folder_fd is not None:
-            os.close(folder_fd)
-        raise Interrupted()
-    return ended, output.kept(), folder_fd
-
-
-def take_status(ended, wait_status):
-    """The exit status or the signal of the run's first process."""
-    if os.WIFSIGNALED(wait_status):
-        ended.signal = os.WTERMSIG(wait_status)
-        return
-    ended.status = os.WEXITSTATUS(wait_status)
-
-
-def watch(output, pidfd, start, limits, group, ended):
-    """Waits for the end of the run, or stops waiting at a limit. CPU time is
-    looked at only when the run could have used up what is left of it: its
-    processes cannot use more than every processor for the whole time."""
-    wall_deadline = start + limits.wall_seconds
-    while True:
-        now = time.monotonic()
-        wake = wall_deadline
-        if group is not None:
-            used = group.cpu_seconds() or 0.0
-            if used > limits.cpu_seconds:
-                ended.cpu_exceeded = True
-                return
-            wake = min(wake, now + max(CPU_CHECK, (limits.cpu_seconds - used) / PROCESSORS))
-        if output.read_until_exit(pidfd, wake):
-            return
-        if time.monotonic() >= wall_deadline:
-            ended.wall_exceeded = True
-            return
-
-
-def measure(ended, group, cpu_seconds, maxrss_kib, reported):
-    """CPU time and peak memory of the run: from its control group, which
-    holds every process of the run; else from the kernel's accounting of the
-    reaped children (CPU time of those reaped, the peak of the largest) or
-    GNU time's report of it (reported, its bytes)."""
-    if group is not None:
-        ended.cpu_seconds = group.cpu_seconds()
-        ended.peak_kib = group.peak_kib()
-        ended.out_of_memory = group.out_of_memory()
-        group.remove()
-        return
-    ended.cpu_seconds = cpu_seconds
-    own_maxrss_kib = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
-    if reported is not None:
-        lines = reported.decode("latin-1").split()
-        if lines and lines[-1].isdigit():
-            ended.peak_kib = int(lines[-1])
-    elif maxrss_kib is not None and maxrss_kib > own_maxrss_kib:
-        # Above the starting process's own peak, the figure can only be the
-        # candidate's: a child inherits the peak of the image it was forked from.
-        ended.peak_kib = maxrss_kib
-
-
-def read_small(path):
-    try:
-        with open(path, "rb") as file:
-            return file.read(4096)
-    except OSError:
-        return None
-
-
-class Output:
-    """A candidate's standard output: the first OUTPUT_LIMIT + 1 bytes are
-    kept, the rest read and dropped."""
-
-    def __init__(self, fd):
-        self.fd, self.chunks, self.size = fd, [], 0
-        os.set_blocking(self.fd, False)
-
-    def take(self):
-        """Reads what the pipe holds now; False at its end."""
-        while True:
-            try:
-                data = os.read(self.fd, 1 << 16)
-            except BlockingIOError:
-                return True
-            except InterruptedError:
-                continue
-            if not data:
-                return False
-            if self.size <= OUTPUT_LIMIT:
-                self.chunks.append(data)
-                self.size += len(data)
-
-    def read_until_exit(self, pidfd, deadline):
-        """Reads until the process ends (True) or the deadline passes (False)."""
-        with selectors.DefaultSelector() as selector:
-            selector.register(pidfd, selectors.EVENT_READ)
-            selector.register(self.fd, selectors.EVENT_READ)
-            while True:
-                left = deadline - time.monotonic()
-                if left <= 0:
-                    return False
-                for key, _ in selector.select(left):
-                    if key.fd == pidfd:
-                        return True
-                    if not self.take():
-                        selector.unregister(self.fd)
-
-    def read_rest(self):
-        self.take()
-
-    def kept(self):
-        return b"".join(self.chunks)[:OUTPUT_LIMIT + 1]
 
 
 def answer_file(folder):

@@ -14,15 +14,15 @@ def command(program, input_name):
 
 def read_document(run):
     """The document from explain's run, or (None, why not)."""
-    if run["start_error"]:
-        return None, f"cannot start: {run['start_error']}"
-    if run["timed_out"]:
-        return None, f"timed out (stopped after {run['limit_text']})"
-    if run["signal"] is not None or run["status"] not in (0, 1):
-        how = f"signal {run['signal']}" if run["signal"] is not None else f"status {run['status']}"
+    if run.start_error:
+        return None, f"cannot start: {run.start_error}"
+    if run.wall_exceeded:
+        return None, f"timed out (stopped after {run.wall_text})"
+    if run.signal is not None or run.status not in (0, 1):
+        how = f"signal {run.signal}" if run.signal is not None else f"status {run.status}"
         return None, f"ended with {how}"
     try:
-        document = json.loads(run["stdout"])
+        document = json.loads(run.stdout)
     except ValueError:
         return None, "wrote no JSON document"
     if not isinstance(document, dict) or not all(isinstance(document.get(key), dict)

@@ -8,17 +8,14 @@ In the sandbox, its process 1 puts each run into its group and its box
 sets the limits (sandbox_run). Without one, command() wraps the argv in a
 small shell that joins the group and sets the limits, then execs the
 candidate; where no group measures such a run, GNU time reports its peak
-memory.
-
-box_limits() is the one form that a run's limits take on their way into
-the sandbox: named figures, the same names on both sides."""
+memory."""
 
 import os
 
 from . import cgroup, programs, sandbox
 from .errors import Usage
-from .limits import BOX_FILES, BOX_SIZE, FILE_SIZE_LIMIT, PROCESS_LIMIT, TMP_SIZE
-from .runner import find_gnu_time
+from .limits import FILE_SIZE_LIMIT, PROCESS_LIMIT
+from .run.engine import find_gnu_time
 from .sandboxed import Sandboxes, SandboxFailure
 
 # $@: the cgroup.procs files to join, --, RLIMIT_CPU seconds, RLIMIT_FSIZE in
@@ -30,16 +27,6 @@ TRAMPOLINE = ('for f do shift; [ "$f" = -- ] && break; echo 0 > "$f" || exit 125
 SHELL = "/bin/sh"
 NOT_WITHOUT = "give --no-sandbox to run them with your rights instead"
 PROGRAMS_FOLDER = "programs"
-
-
-def box_limits(limits, group, box_size=BOX_SIZE, tmp_size=TMP_SIZE):
-    """The limits of one sandboxed run as the sandbox takes them: where a
-    control group measures and limits the run, no address-space limit and
-    no totals of the keeper's."""
-    return {"cpu_rlimit": limits.cpu_rlimit, "address_space": 0 if group else limits.memory_bytes,
-            "file_size": FILE_SIZE_LIMIT, "processes": PROCESS_LIMIT, "box_size": box_size, "tmp_size": tmp_size,
-            "inodes": BOX_FILES, "cpu_total_us": 0 if group else round(limits.cpu_seconds * 1e6),
-            "memory_total": 0 if group else limits.memory_bytes}
 
 
 class Isolation:

@@ -30,13 +30,24 @@ PROCESS_LIMIT = 128               # processes and threads of one run, where a co
 class Limits:
     cpu_seconds: float = DEFAULT_TIME_LIMIT
     memory_mib: int = DEFAULT_MEMORY_LIMIT
+    wall: str | None = None       # a wall limit of its own, in seconds as the user wrote them
+
+    @classmethod
+    def of_wall(cls, seconds):
+        """The limits of one of the tools' own programs: a wall limit alone
+        (seconds, a number or the user's text), which nothing else limits."""
+        return cls(wall=seconds if isinstance(seconds, str) else f"{seconds:g}")
 
     @property
     def wall_seconds(self):
         """Wall time after which a run is stopped whatever its CPU time:
         three times the CPU limit and a second more, so that a program that
         has the processor to itself never meets it first."""
-        return 3 * self.cpu_seconds + 1
+        return float(self.wall) if self.wall is not None else 3 * self.cpu_seconds + 1
+
+    @property
+    def wall_text(self):
+        return f"{self.wall} s" if self.wall is not None else seconds_text(self.wall_seconds)
 
     @property
     def memory_bytes(self):
@@ -71,3 +82,13 @@ def memory_limit(option, text):
         raise Usage(f"{option} {text} is below the {SOLVERS_NEED_MIB} MiB that solution and tambril need "
                     "on the largest input")
     return int(text)
+
+
+def box_limits(limits, group, box_size=BOX_SIZE, tmp_size=TMP_SIZE):
+    """The limits of one sandboxed run as the sandbox takes them: where a
+    control group measures and limits the run, no address-space limit and
+    no totals of the keeper's."""
+    return {"cpu_rlimit": limits.cpu_rlimit, "address_space": 0 if group else limits.memory_bytes,
+            "file_size": FILE_SIZE_LIMIT, "processes": PROCESS_LIMIT, "box_size": box_size, "tmp_size": tmp_size,
+            "inodes": BOX_FILES, "cpu_total_us": 0 if group else round(limits.cpu_seconds * 1e6),
+            "memory_total": 0 if group else limits.memory_bytes}

@@ -11,12 +11,12 @@ and the box's folder (an open descriptor: the box itself is gone)."""
 
 import json
 import os
-import signal
 import socket
 import subprocess
 import threading
 
 from . import sandbox
+from .run.process import kill_group
 
 INIT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sandbox_init.py")
 VERSION = 1                       # of the messages (sandbox_init.VERSION)
@@ -83,7 +83,7 @@ class Sandbox:
     def said(self):
         """The last line bwrap said on its way out, or "" (it is killed first:
         a sandbox that failed does not end by itself)."""
-        kill_session(self.pid)
+        kill_group(self.pid)
         try:
             text = self.process.stderr.read(4096).decode("utf-8", "replace").strip()
         except (OSError, ValueError):
@@ -130,7 +130,7 @@ class Sandbox:
         """A sandbox that failed once is killed and never asked again: a late
         answer would be taken for the next run's."""
         self.tainted = why
-        kill_session(self.pid)
+        kill_group(self.pid)
         return SandboxFailure(why)
 
     def start(self, argv, limits, place, stdin_name, program, stdout, stderr, placed, groups):
@@ -177,18 +177,11 @@ class Sandbox:
         try:
             self.process.wait(timeout=KILL_TIMEOUT)
         except subprocess.TimeoutExpired:
-            kill_session(self.process.pid)
+            kill_group(self.process.pid)
             self.process.wait()
         if self.process.stderr:
             self.process.stderr.close()
         self.release()
-
-
-def kill_session(pid):
-    try:
-        os.killpg(pid, signal.SIGKILL)
-    except OSError:
-        pass
 
 
 class Sandboxes:

@@ -22,6 +22,7 @@ import time
 
 from .errors import Interrupted
 from .progress import end_line
+from .run.process import kill_group
 
 HANDLED = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
 SWEEP_EVERY = 0.05        # seconds between two sweeps while threads finish their step
@@ -182,7 +183,7 @@ def end_children():
     for pid, group in children():
         try:
             if group == pid:
-                os.killpg(pid, signal.SIGKILL)
+                kill_group(pid)
             else:
                 os.kill(pid, signal.SIGKILL)
             killed.append(os.pidfd_open(pid))

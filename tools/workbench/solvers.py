@@ -13,24 +13,19 @@ import os
 import re
 import shutil
 import signal as signals
-import subprocess
 import tempfile
 from dataclasses import dataclass
 from typing import Optional
+
+from .run import engine
 
 OUTPUT_FILES = {"solution": "tambril.sol", "tambril": "TAMBRIL.SOL"}
 ANSWERS = {"solution": re.compile(rb"(0|[1-9][0-9]*)\r\n"), "tambril": re.compile(rb"(0|[1-9][0-9]*)")}
 ASSERTION = re.compile(rb"Assertion failed: (.*), file A:\\Solution, line ([0-9]+)")
 RUNTIME_ERROR = re.compile(rb"Runtime error ([0-9]+) at \$")
 OUTPUT_LIMIT = 100        # bytes of the output file kept; an answer takes far fewer
-
-
-class NotStarted(Exception):
-    """The program could not be started; strerror says why."""
-
-    def __init__(self, strerror):
-        super().__init__(strerror)
-        self.strerror = strerror
+CAPTURE_LIMIT = 4096      # bytes kept of standard output and error: the reports are far smaller
+TRUSTED = engine.Trusted()
 
 
 @dataclass
@@ -49,11 +44,13 @@ class SolverRun:
     answer: Optional[int] = None
     assertion_line: Optional[bytes] = None     # solution's report, as written
     assertion_number: Optional[int] = None     # the source line it names
+    assertion_expression: Optional[bytes] = None   # the check that failed
     error: Optional[int] = None                # tambril's run-time error number
     report: Optional[bytes] = None             # tambril's error report, as written
     seconds: Optional[float] = None
     cpu_seconds: Optional[float] = None
     kib: Optional[int] = None
+    wall_text: str = ""                        # the wall limit it ran under, as the reports name it
 
     @property
     def returncode(self):
@@ -72,6 +69,7 @@ def interpret(program, status, signal, written, stdout=b"", stderr=b"", **measur
         if report and signal == signals.SIGABRT:
             result.assertion_line = report.group(0)
             result.assertion_number = int(report.group(2))
+            result.assertion_expression = report.group(1)
     else:
         report = RUNTIME_ERROR.match(stdout)
         if report and signal is None:
@@ -92,37 +90,30 @@ def place_task(folder, data):
         file.write(data)
 
 
-def run_with(runner, program, path, data, folder, captures, measured=True, keep=None):
-    """Runs program (its name; path, its file) through runner in folder,
-    made afresh with data as its tambril.dat, keeping runner's time-out,
-    measuring and stopping."""
-    shutil.rmtree(folder, ignore_errors=True)
-    os.mkdir(folder)
-    place_task(folder, data)
-    options = {} if keep is None else {"keep": keep}
-    run = runner.run([path], folder, captures, measured=measured, **options)
-    result = interpret(program, run["status"], run["signal"], read_output(folder, program),
-                       run["stdout"], run["stderr"], seconds=run["seconds"], cpu_seconds=run["cpu_seconds"],
-                       kib=run["kib"])
-    result.timed_out, result.start_error = run["timed_out"], run["start_error"]
+def run_in(program, path, folder, limits, isolation=TRUSTED, measured=False, keep=CAPTURE_LIMIT):
+    """Runs program (its name; path, its file) in folder, which holds its
+    tambril.dat, under limits (a wall limit: limits.Limits.of_wall); keep
+    bytes of its standard output and error are kept."""
+    ended = engine.run([path], folder, limits, isolation, keep=keep, errors=CAPTURE_LIMIT, measured=measured)
+    result = interpret(program, ended.status, ended.signal, read_output(folder, program), ended.stdout,
+                       ended.stderr, seconds=ended.wall_seconds if not ended.start_error else None,
+                       cpu_seconds=ended.cpu_seconds, kib=ended.peak_kib)
+    result.timed_out, result.start_error, result.wall_text = ended.wall_exceeded, ended.start_error, ended.wall_text
     return result
 
 
-def run_once(program, path, data, timeout, new_session=False, prefix="solvers."):
-    """Runs program (its name; path, its file) once in a scratch folder of
-    its own with no standard input, its standard output dropped; raises
-    subprocess.TimeoutExpired when it runs over timeout, NotStarted when it
-    cannot be started."""
+def run(program, path, data, limits, folder=None, prefix="solvers.", **options):
+    """Runs program on data (its tambril.dat) through run_in: in folder,
+    made afresh, or else in a scratch folder of its own, which is removed
+    again."""
+    if folder is not None:
+        shutil.rmtree(folder, ignore_errors=True)
+        os.mkdir(folder)
+        place_task(folder, data)
+        return run_in(program, path, folder, limits, **options)
     scratch = tempfile.mkdtemp(prefix=prefix)
     try:
         place_task(scratch, data)
-        try:
-            run = subprocess.run([path], cwd=scratch, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.PIPE, timeout=timeout, check=False,
-                                 start_new_session=new_session)
-        except OSError as error:
-            raise NotStarted(error.strerror) from error
-        status, signal = (None, -run.returncode) if run.returncode < 0 else (run.returncode, None)
-        return interpret(program, status, signal, read_output(scratch, program), b"", run.stderr)
+        return run_in(program, path, scratch, limits, **options)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

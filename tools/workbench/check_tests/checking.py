@@ -5,7 +5,6 @@ progress and a clean stop."""
 import os
 import shutil
 import tempfile
-from concurrent.futures import ThreadPoolExecutor, as_completed
 
 from .. import explain, signals
 from ..errors import Interrupted
@@ -13,8 +12,8 @@ from .answer_step import first_step
 from .features import Facts, features_of
 from .inputs import find_answer_file, meant_invalid
 from ..names import json_name, shown
-from ..progress import Count
-from ..runner import Runner, find_gnu_time, read_head
+from .. import solvers
+from ..run import engine, pool
 from ..solvers import OUTPUT_FILES
 from .scratch import SCRATCH_INPUT, WorkDirectories, place_input
 from .task_header import read_header
@@ -22,9 +21,6 @@ from .verdicts import (agreement, expected_invalid, expected_verdict, has_proble
                        stopped_in_sum, tambril_reads_n_alone, tambril_verdict)
 
 PROG = "check-tests"
-# Each program gets a directory of its own: tambril writes its answer into a
-# file whose name matches solution's without letter case.
-OUTPUTS = tuple(OUTPUT_FILES.items())
 
 
 def unchecked_row(row, answer_path, reason):
@@ -40,19 +36,14 @@ def unchecked_row(row, answer_path, reason):
     return row
 
 
-def run_programs(source, programs, runner, directories):
-    """The runs of solution and tambril, each with its answer file's first
-    bytes, and explain's run."""
-    work, captures = directories.get()
+def run_programs(source, programs, limits, isolation, directories):
+    """The SolverRuns of solution and tambril, and explain's run."""
+    work = directories.get()
     place_input(source, work)
-    outcomes = {}
-    for name, output in OUTPUTS:
-        directory = os.path.join(work, name)
-        run = runner.run([programs[name]], directory, captures[name])
-        outcomes[name] = run, read_head(os.path.join(directory, output))
-    outcomes["explain"] = runner.run(explain.command(programs["explain"], SCRATCH_INPUT),
-                                     os.path.join(work, "explain"), captures["explain"],
-                                     measured=False, keep=explain.OUTPUT_LIMIT)
+    outcomes = {name: solvers.run_in(name, programs[name], os.path.join(work, name), limits, isolation,
+                                     measured=True) for name in OUTPUT_FILES}
+    outcomes["explain"] = engine.run(explain.command(programs["explain"], SCRATCH_INPUT), os.path.join(work, "explain"),
+                                     limits, isolation, keep=explain.OUTPUT_LIMIT, measured=False)
     return outcomes
 
 
@@ -84,7 +75,7 @@ def whole(source):
     return source.read()
 
 
-def check_input(input_path, programs, runner, directories):
+def check_input(input_path, programs, limits, isolation, directories):
     """Checks one input in a work directory, which it empties again, and
     returns its row."""
     row = {"file": json_name(input_path), "shown": shown(input_path)}
@@ -96,12 +87,12 @@ def check_input(input_path, programs, runner, directories):
         return unchecked_row(row, answer_path, f"input unreadable: {error.strerror}")
     with source:
         try:
-            outcomes = run_programs(source, programs, runner, directories)
+            outcomes = run_programs(source, programs, limits, isolation, directories)
         except OSError as error:
             return unchecked_row(row, answer_path, f"scratch copy failed: {error.strerror}")
         finally:
             directories.empty()
-        solution, tambril = solution_verdict(*outcomes["solution"]), tambril_verdict(*outcomes["tambril"])
+        solution, tambril = solution_verdict(outcomes["solution"]), tambril_verdict(outcomes["tambril"])
         header = None
         if solution["verdict"] == "answer":
             header = read_header(lambda size: os.pread(source.fileno(), size, 0))
@@ -110,22 +101,22 @@ def check_input(input_path, programs, runner, directories):
         agreed = agreement(solution, tambril, header.marked if header else None,
                            lambda: tambril_reads_n_alone(whole(source)))
 
-    for verdict, (run, _) in ((solution, outcomes["solution"]), (tambril, outcomes["tambril"])):
-        verdict["seconds"] = None if run["seconds"] is None else round(run["seconds"], 4)
-        verdict["cpu_seconds"] = None if run["cpu_seconds"] is None else round(run["cpu_seconds"], 4)
-        verdict["max_rss_kib"] = run["kib"]
+    for verdict, run in ((solution, outcomes["solution"]), (tambril, outcomes["tambril"])):
+        verdict["seconds"] = None if run.seconds is None else round(run.seconds, 4)
+        verdict["cpu_seconds"] = None if run.cpu_seconds is None else round(run.cpu_seconds, 4)
+        verdict["max_rss_kib"] = run.kib
     row["solution"], row["tambril"] = solution, tambril
     row["expected"] = expected_invalid(solution) if invalid else expected_verdict(answer_path, solution)
     row["agreement"] = agreed
     row["problem"] = has_problem(row)
-    add_explanation(row, outcomes["explain"], header, stopped_in_sum(outcomes["tambril"][0]))
+    add_explanation(row, outcomes["explain"], header, stopped_in_sum(outcomes["tambril"]))
     return row
 
 
-def checked_row(path, programs, runner, directories):
+def checked_row(path, programs, limits, isolation, directories):
     """check_input, with a fault of this tool shown in the row, not as a traceback."""
     try:
-        return check_input(path, programs, runner, directories)
+        return check_input(path, programs, limits, isolation, directories)
     except Interrupted:
         raise
     except Exception as error:  # noqa: BLE001 -- every other row is still worth having
@@ -136,28 +127,15 @@ def checked_row(path, programs, runner, directories):
 def check_all(inputs, programs, options):
     """The rows of all inputs in input order; Interrupted on a signal, after
     every program has been stopped and the scratch directory removed."""
-    runner = Runner(options["timeout"], options["timeout_text"], find_gnu_time())
-    rows = [None] * len(inputs)
-    progress = Count(PROG, len(inputs), "checked")
-    pool = ThreadPoolExecutor(max_workers=options["jobs"])
-    scratch, directories, futures = None, None, {}
+    limits, isolation = options["solver_limits"], engine.Trusted(engine.find_gnu_time())
+    scratch, directories = None, None
     try:
         with signals.held():
             scratch = tempfile.mkdtemp(prefix="check-tests.")
             directories = WorkDirectories(scratch)
-        for index, path in enumerate(inputs):
-            futures[pool.submit(checked_row, path, programs, runner, directories)] = index
-        for future in as_completed(futures):
-            rows[futures[future]] = future.result()
-            progress.step()
-        return rows
-    except Interrupted as stop:
-        signals.stop_all(futures)
-        stop.after = stop.after or f"{progress.done} of {len(inputs)} inputs"
-        raise
+        return pool.run_all(PROG, [lambda path=path: checked_row(path, programs, limits, isolation, directories)
+                                   for path in inputs], options["jobs"], "checked", after="inputs")
     finally:
         with signals.cleaning():
-            pool.shutdown(wait=True, cancel_futures=True)
             if scratch:
-                directories.close()
                 shutil.rmtree(scratch, ignore_errors=True)

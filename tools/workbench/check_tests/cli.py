@@ -189,13 +189,10 @@ def parse_arguments(argv):
         raise Usage("name at least one folder or input file (see --help)")
     timeout = options.pop("timeout")
     options["timeout_given"] = timeout is not None
-    if timeout is not None:
-        options["timeout"], options["timeout_text"] = float(timeout), f"{timeout} s"
-    else:
-        options["timeout"], options["timeout_text"] = 60.0, "60 s"
+    options["solver_limits"] = Limits.of_wall(timeout or "60")
     cpu = options["time_limit"]
     if cpu is None:
-        cpu = options["timeout"] if options["timeout_given"] else DEFAULT_TIME_LIMIT
+        cpu = options["solver_limits"].wall_seconds if options["timeout_given"] else DEFAULT_TIME_LIMIT
     options["limits"] = Limits(cpu, options["memory_limit"])
     options["suggest"] = limit_options.settings(options["suggest_limits"], options["suggest_values"])
     return options, paths
@@ -205,7 +202,7 @@ def deprecation(options, entries):
     """The one line that says --timeout no longer names the candidates' limit."""
     if entries and options["timeout_given"] and options["time_limit"] is None:
         sys.stderr.write(f"{PROG}: --timeout as the candidates' limit is deprecated: it is taken as "
-                         f"--time-limit {options['timeout_text'][:-2]} (CPU time)\n")
+                         f"--time-limit {options['solver_limits'].wall} (CPU time)\n")
 
 
 def find_programs(build):

@@ -9,7 +9,8 @@ import tempfile
 from html import escape
 
 from .. import drawing, signals
-from ..runner import Captures, Runner
+from ..limits import Limits
+from ..run import engine
 
 LARGEST_DRAWN = 40        # tambril-explain's own limit, mirrored here only to save its runs
 SECONDS = 60.0
@@ -33,17 +34,14 @@ def collect(inputs, rows, explain_program):
     try:
         with signals.held():
             scratch = tempfile.mkdtemp(prefix="check-tests-drawings.")
-        runner = Runner(SECONDS, f"{SECONDS:g} s", None)
-        captures = Captures(os.path.join(scratch, "explain"))
         drawings = {}
         for index, (path, row) in enumerate(zip(inputs, rows)):
             if not worth_drawing(row):
                 continue
-            run = runner.run(drawing.command(explain_program, os.path.abspath(path)), scratch, captures,
-                             measured=False, keep=drawing.DRAWING_LIMIT)
+            run = engine.run(drawing.command(explain_program, os.path.abspath(path)), scratch,
+                             Limits.of_wall(SECONDS), engine.Trusted(), keep=drawing.DRAWING_LIMIT, measured=False)
             svg, why = drawing.read_drawing(run)
             drawings[index] = svg if svg is not None else f'<p class="none">{escape(why)}</p>'
-        captures.close()
         return drawings
     finally:
         with signals.cleaning():

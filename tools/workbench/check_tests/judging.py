@@ -6,7 +6,6 @@ meets the expectation of the folder it is in."""
 import os
 import sys
 import tempfile
-from concurrent.futures import ThreadPoolExecutor, as_completed
 
 from .. import candidates, signals
 from ..candidates import EXPECTATIONS, VERDICTS, limit_text
@@ -15,13 +14,10 @@ from .. import expected_results
 from ..errors import Interrupted, Usage
 from ..isolation import Isolation
 from ..names import json_name, natural_key, shown
-from ..progress import Count
+from ..run import pool
 from .table import plural
 
 NOT_RUN = "NOT RUN"     # a cell that check-tests itself could not run
-
-signals.on_stop(candidates.stop_all)
-
 
 def find_submissions(folder):
     """(path, label, expectation) of every program in the five folders of a
@@ -62,20 +58,9 @@ def prepare_all(entries, build_dir, jobs, isolation):
     sources = sum(1 for path, _, _ in entries if path.lower().endswith(candidates.CPP_SUFFIXES))
     if sources:
         sys.stderr.write(f"{PROG}: compiling {plural(sources, 'C++ source')}\n")
-    with ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = []
-        try:
-            for path, label, expectation in entries:
-                futures.append(pool.submit(candidates.prepare, path, shown(label), expectation, build_dir,
-                                           isolation))
-            return [future.result() for future in futures]
-        except Interrupted:
-            signals.stop_all(futures)    # the compilers too
-            raise
-        except BaseException:
-            for future in futures:
-                future.cancel()
-            raise
+    return pool.run_all(PROG, [lambda entry=entry: candidates.prepare(entry[0], shown(entry[1]), entry[2], build_dir,
+                                                                       isolation) for entry in entries],
+                        jobs, None, in_order=True)
 
 
 class Workspace:
@@ -154,25 +139,12 @@ def run_all(inputs, rows, prepared, options, workspace):
     runnable = [index for index, candidate in enumerate(prepared) if candidate.command]
     cells = [[None] * len(valid) if candidate.command else [] for candidate in prepared]
     tasks = [(r, c) for r in range(len(valid)) for c in runnable]
-    if not tasks:
-        return valid, cells
-    progress = Count(PROG, len(tasks), "candidate runs done")
-    pool = ThreadPoolExecutor(max_workers=options["jobs"])
-    futures = {}
-    try:
-        for r, c in tasks:
-            futures[pool.submit(judged_run, paths[r], valid[r], prepared[c], options["limits"], workspace)] = r, c
-        for future in as_completed(futures):
-            r, c = futures[future]
-            cells[c][r] = future.result()
-            progress.step()
-        return valid, cells
-    except Interrupted as stop:
-        signals.stop_all(futures)
-        stop.after = stop.after or f"{progress.done} of {len(tasks)} candidate runs"
-        raise
-    finally:
-        pool.shutdown(wait=True, cancel_futures=True)
+    done = pool.run_all(PROG, [lambda r=r, c=c: judged_run(paths[r], valid[r], prepared[c], options["limits"],
+                                                           workspace) for r, c in tasks],
+                        options["jobs"], "candidate runs done", after="candidate runs")
+    for (r, c), cell in zip(tasks, done):
+        cells[c][r] = cell
+    return valid, cells
 
 
 def verdict_text(cell):

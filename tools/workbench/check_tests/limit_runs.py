@@ -7,14 +7,12 @@ went over it by the margin. The arithmetic is suggest_limits'."""
 
 import math
 import os
-from concurrent.futures import ThreadPoolExecutor, as_completed
 
-from .. import signals
-from ..errors import Interrupted, Usage
+from ..errors import Usage
 from ..limits import Limits
 from . import judging
 from .checking import PROG
-from ..progress import Count
+from ..run import pool
 from .suggest_limits import suggest
 
 FOLDER_ROLES = {"accepted": "accepted", "time_limit_exceeded": "too_slow", "memory_limit_exceeded": "too_big"}
@@ -47,25 +45,8 @@ def run_cells(tasks, jobs, what):
     """The cells of tasks ((path, row, candidate, limits, workspace) each),
     --jobs at a time, in the order given; Interrupted on a signal after
     every candidate has been stopped."""
-    cells = [None] * len(tasks)
-    if not tasks:
-        return cells
-    progress = Count(PROG, len(tasks), what)
-    pool = ThreadPoolExecutor(max_workers=jobs)
-    futures = {}
-    try:
-        for index, task in enumerate(tasks):
-            futures[pool.submit(judging.judged_run, *task)] = index
-        for future in as_completed(futures):
-            cells[futures[future]] = future.result()
-            progress.step()
-        return cells
-    except Interrupted as stop:
-        signals.stop_all(futures)
-        stop.after = stop.after or f"{progress.done} of {len(tasks)} {what.split()[0]} runs"
-        raise
-    finally:
-        pool.shutdown(wait=True, cancel_futures=True)
+    return pool.run_all(PROG, [lambda task=task: judging.judged_run(*task) for task in tasks], jobs, what,
+                        after=f"{what.split()[0]} runs")
 
 
 def runs_of(tasks, cells):

@@ -6,8 +6,6 @@ import os
 import shutil
 import threading
 
-from ..runner import Captures
-
 SCRATCH_INPUT = "tambril.dat"   # both solvers resolve their input name without letter case
 
 
@@ -21,25 +19,18 @@ class WorkDirectories:
 
     def __init__(self, scratch):
         self.scratch, self.local = scratch, threading.local()
-        self.lock, self.made, self.captures = threading.Lock(), 0, []
+        self.lock, self.made = threading.Lock(), 0
 
     def get(self):
-        """The thread's work directory and the captures of each program's output."""
+        """The thread's work directory."""
         work = getattr(self.local, "work", None)
         if work is None:
             with self.lock:
                 work, self.made = os.path.join(self.scratch, str(self.made)), self.made + 1
             for name in PROGRAM_DIRECTORIES:
                 os.makedirs(os.path.join(work, name))
-            captures = {name: Captures(os.path.join(work, name)) for name in PROGRAM_DIRECTORIES}
-            with self.lock:
-                self.captures += captures.values()
-            self.local.work, self.local.captures = work, captures
-        return work, self.local.captures
-
-    def close(self):
-        for captures in self.captures:
-            captures.close()
+            self.local.work = work
+        return work
 
     def empty(self):
         """Removes what an input left; a directory that cannot be emptied is

@@ -25,10 +25,6 @@ TAMBRIL_CAUSES = {
     201: "out of range",
 }
 
-ASSERTION = re.compile(rb"Assertion failed: (.*), file A:\\Solution, line ([0-9]+)")
-RUNTIME_ERROR = re.compile(rb"Runtime error ([0-9]+) at \$")
-SOLUTION_ANSWER = re.compile(rb"([0-9]+)\r\n")
-TAMBRIL_ANSWER = re.compile(rb"([0-9]+)")
 EXPECTED_ANSWER = re.compile(rb"[+-]?[0-9]+")
 REPORT_LEVEL = re.compile(rb"^  \$[0-9A-F]{8}\r?$", re.MULTILINE)
 
@@ -46,36 +42,35 @@ def first_line(data):
 
 
 def run_failure(run):
-    """The verdict of a run that did not end by itself, or None."""
-    if run["start_error"]:
-        return f"cannot start: {run['start_error']}"
-    if run["timed_out"]:
-        return f"timed out (stopped after {run['limit_text']})"
+    """The verdict of a run (a SolverRun) that did not end by itself, or None."""
+    if run.start_error:
+        return f"cannot start: {run.start_error}"
+    if run.timed_out:
+        return f"timed out (stopped after {run.wall_text})"
     return None
 
 
-def solution_verdict(run, answer):
-    """solution's verdict from its run and its output file: the answer, the
-    input rule that failed, or how the run failed."""
+def solution_verdict(run):
+    """solution's verdict from its run: the answer, the input rule that
+    failed, or how the run failed."""
     verdict = {"verdict": "failed", "answer": None, "line": None, "expression": None}
-    report = ASSERTION.search(run["stderr"])
     if run_failure(run):
         verdict["text"] = run_failure(run)
-    elif report and run["signal"] == signal.SIGABRT:
-        verdict.update(verdict="rejected", line=int(report.group(2)),
-                       expression=report.group(1).decode("latin-1"))
+    elif run.assertion_line is not None:
+        verdict.update(verdict="rejected", line=run.assertion_number,
+                       expression=run.assertion_expression.decode("latin-1"))
         verdict["text"] = f"line {verdict['line']}: {verdict['expression']}"
-    elif run["signal"] is not None:
-        verdict["text"] = f"crashed ({signal_name(run['signal'])})"
-    elif run["status"] != 0:
-        reason = first_line(run["stderr"])
-        verdict["text"] = f"failed (status {run['status']})" + (f": {reason}" if reason else "")
-    elif answer is None:
+    elif run.signal is not None:
+        verdict["text"] = f"crashed ({signal_name(run.signal)})"
+    elif run.status != 0:
+        reason = first_line(run.stderr)
+        verdict["text"] = f"failed (status {run.status})" + (f": {reason}" if reason else "")
+    elif run.written is None:
         verdict["text"] = "no answer written"
-    elif not SOLUTION_ANSWER.fullmatch(answer):
-        verdict["text"] = "malformed answer " + shown(os.fsdecode(answer[:20]))
+    elif run.answer is None:
+        verdict["text"] = "malformed answer " + shown(os.fsdecode(run.written[:20]))
     else:
-        verdict.update(verdict="answer", answer=int(SOLUTION_ANSWER.fullmatch(answer).group(1)))
+        verdict.update(verdict="answer", answer=run.answer)
         verdict["text"] = str(verdict["answer"])
     return verdict
 
@@ -87,27 +82,25 @@ def tambril_cause(number):
     return f"host error {name}" if name else "host error"
 
 
-def tambril_verdict(run, answer):
-    """tambril's verdict from its run and its output file: the answer, the
-    run-time error that stopped it, or how the run failed."""
+def tambril_verdict(run):
+    """tambril's verdict from its run: the answer, the run-time error that
+    stopped it, or how the run failed."""
     verdict = {"verdict": "failed", "answer": None, "error": None, "cause": None}
-    report = RUNTIME_ERROR.match(run["stdout"])
     if run_failure(run):
         verdict["text"] = run_failure(run)
-    elif run["signal"] is not None:
-        verdict["text"] = f"crashed ({signal_name(run['signal'])})"
-    elif report:
-        number = int(report.group(1))
-        verdict.update(verdict="error", error=number, cause=tambril_cause(number))
-        verdict["text"] = f"error {number} ({verdict['cause']})"
-    elif run["status"] != 0:
-        verdict["text"] = f"failed (status {run['status']}, no error report)"
-    elif answer is None:
+    elif run.signal is not None:
+        verdict["text"] = f"crashed ({signal_name(run.signal)})"
+    elif run.error is not None:
+        verdict.update(verdict="error", error=run.error, cause=tambril_cause(run.error))
+        verdict["text"] = f"error {run.error} ({verdict['cause']})"
+    elif run.status != 0:
+        verdict["text"] = f"failed (status {run.status}, no error report)"
+    elif run.written is None:
         verdict["text"] = "no answer written"
-    elif not TAMBRIL_ANSWER.fullmatch(answer):
-        verdict["text"] = "malformed answer " + shown(os.fsdecode(answer[:20]))
+    elif run.answer is None:
+        verdict["text"] = "malformed answer " + shown(os.fsdecode(run.written[:20]))
     else:
-        verdict.update(verdict="answer", answer=int(answer))
+        verdict.update(verdict="answer", answer=run.answer)
         verdict["text"] = str(verdict["answer"])
     return verdict
 
@@ -117,7 +110,7 @@ def stopped_in_sum(run):
     program's: the report's second line and one line for each level, so
     three such lines when the stop came from inside SUM, the only function
     that can stop it (a total above 65535)."""
-    return len(REPORT_LEVEL.findall(run["stdout"])) > 2
+    return len(REPORT_LEVEL.findall(run.stdout)) > 2
 
 
 def expected_verdict(answer_path, solution):

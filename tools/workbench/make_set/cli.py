@@ -1,17 +1,16 @@
 """The command line: options, refusals before any test is made, then every
 test made (several at a time) and the set written whole."""
 
-import concurrent.futures
 import os
 import sys
 
 from .. import command_line, signals
-from ..errors import Failure, Interrupted, Usage
+from ..errors import Failure, Usage
 from ..outdir import check_target
 from .folder import INVALID, MARK, Staging
 from .making import generator_kinds, make
 from .plan import check_kinds, read_plan
-from ..progress import Count
+from ..run import pool
 from .programs import find_programs, is_installed
 
 HEAD = """
@@ -81,25 +80,19 @@ def make_all(plan_path, tests, programs, jobs, staging):
     """Every test made into the staging folder; every refusal and failure is
     reported, and the run stops with the worst of them. The number of valid
     tests."""
-    valid, refusals, failures = 0, [], []
-    progress = Count(PROG, len(tests), "tests done")
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = []
+    def made(test):
         try:
-            for test in tests:
-                futures.append(pool.submit(make, plan_path, test, programs, staging))
-            for future in futures:
-                try:
-                    valid += future.result()
-                except Usage as reason:
-                    refusals.append(str(reason))
-                except Failure as reason:
-                    failures.append(str(reason))
-                progress.step()
-        except Interrupted as stop:
-            signals.stop_all(futures)
-            stop.after = stop.after or f"{progress.done} of {len(tests)} tests"
-            raise
+            return make(plan_path, test, programs, staging), None, None
+        except Usage as reason:
+            return False, str(reason), None
+        except Failure as reason:
+            return False, None, str(reason)
+
+    outcomes = pool.run_all(PROG, [lambda test=test: made(test) for test in tests], jobs, "tests done",
+                            after="tests", in_order=True)
+    valid = sum(1 for ok, _, _ in outcomes if ok)
+    refusals = [refusal for _, refusal, _ in outcomes if refusal]
+    failures = [failure for _, _, failure in outcomes if failure]
     if refusals:
         raise Usage("\n".join(refusals + failures))
     if failures:

@@ -5,13 +5,16 @@ its own, which an interrupt kills whole (signals.py)."""
 
 import re
 import signal
-import subprocess
 
 from .. import solvers
 from ..errors import Failure, Usage
+from ..limits import Limits
+from ..run import engine
 
 
 TIME_LIMIT = 120          # seconds for one program run; every run takes far less
+LIMITS = Limits.of_wall(TIME_LIMIT)
+OUTPUT_LIMIT = 64 << 20   # bytes of a generated input kept: far above the largest valid one
 REFUSED = 2               # tambril-gen's exit status for arguments it refuses
 ANSWER = re.compile(rb"[0-9]+\r\n")
 
@@ -30,13 +33,17 @@ def ended(run):
     return f"exit status {run.returncode}"
 
 
+def run_generator(generator, arguments, folder="."):
+    return engine.run([generator, *arguments], folder, LIMITS, solvers.TRUSTED, keep=OUTPUT_LIMIT,
+                      errors=OUTPUT_LIMIT, measured=False)
+
+
 def generator_kinds(generator):
     """The kinds tambril-gen --list names, one a line."""
-    try:
-        run = subprocess.run([generator, "--list"], stdin=subprocess.DEVNULL, capture_output=True,
-                             timeout=TIME_LIMIT, check=False, start_new_session=True)
-    except (OSError, subprocess.TimeoutExpired) as error:
-        raise Failure(f"tambril-gen --list cannot be run: {error}")
+    run = run_generator(generator, ["--list"])
+    if run.start_error or run.wall_exceeded:
+        why = run.start_error or f"it ran longer than {TIME_LIMIT} s"
+        raise Failure(f"tambril-gen --list cannot be run: {why}")
     if run.returncode != 0:
         raise Failure(f"tambril-gen --list failed ({ended(run)}): {what_is_shown(run.stderr)}")
     return set(run.stdout.decode("ascii", "replace").split())
@@ -45,13 +52,11 @@ def generator_kinds(generator):
 def generate(plan_path, test, generator):
     """The input the test's tambril-gen call writes."""
     where = f"{plan_path}:{test.line}: {test.name}"
-    try:
-        run = subprocess.run([generator, *test.arguments], stdin=subprocess.DEVNULL, capture_output=True,
-                             timeout=TIME_LIMIT, check=False, start_new_session=True)
-    except subprocess.TimeoutExpired:
+    run = run_generator(generator, test.arguments)
+    if run.wall_exceeded:
         raise Failure(f"{where}: tambril-gen ran longer than {TIME_LIMIT} s")
-    except OSError as error:
-        raise Failure(f"{where}: tambril-gen cannot be started: {error.strerror}")
+    if run.start_error:
+        raise Failure(f"{where}: tambril-gen cannot be started: {run.start_error}")
     reason = what_is_shown(run.stderr).removeprefix("tambril-gen: ")
     if run.returncode == REFUSED:
         raise Usage(f"{where}: tambril-gen refuses {' '.join(test.arguments)}: {reason}")
@@ -63,12 +68,11 @@ def generate(plan_path, test, generator):
 def judge(plan_path, test, data, solution):
     """solution's answer file for a valid input, None for one it refuses."""
     where = f"{plan_path}:{test.line}: {test.name}"
-    try:
-        run = solvers.run_once("solution", solution, data, TIME_LIMIT, new_session=True, prefix="make-set.")
-    except subprocess.TimeoutExpired:
+    run = solvers.run("solution", solution, data, LIMITS, prefix="make-set.")
+    if run.timed_out:
         raise Failure(f"{where}: solution ran longer than {TIME_LIMIT} s")
-    except solvers.NotStarted as error:
-        raise Failure(f"{where}: solution cannot be started: {error.strerror}")
+    if run.start_error:
+        raise Failure(f"{where}: solution cannot be started: {run.start_error}")
     if run.assertion_line is not None:
         return None
     # Any digits then CR LF: wider than what solution writes, so a test is

@@ -1,10 +1,9 @@
 """The package's sample: the project's example input, with solution's answer
 to it (judges show both to the contestants)."""
 
-import subprocess
-
 from .. import solvers
 from ..errors import Failure, Usage
+from ..limits import Limits
 from ..names import shown
 
 TIME_LIMIT = 60   # seconds; solution answers the example at once
@@ -20,12 +19,11 @@ def read_example(path):
 
 def answer_of(data, solution, what):
     """solution's answer to a valid input, as its digits."""
-    try:
-        run = solvers.run_once("solution", solution, data, TIME_LIMIT, prefix="tambril-package.")
-    except subprocess.TimeoutExpired:
+    run = solvers.run("solution", solution, data, Limits.of_wall(TIME_LIMIT), prefix="tambril-package.")
+    if run.timed_out:
         raise Failure(f"solution ran longer than {TIME_LIMIT} s on {what}")
-    except solvers.NotStarted as error:
-        raise Failure(f"solution cannot be started: {error.strerror}")
+    if run.start_error:
+        raise Failure(f"solution cannot be started: {run.start_error}")
     if run.answer is None:
         reason = run.stderr.decode("utf-8", "backslashreplace").strip()[:500]
         raise Failure(f"solution does not answer {what}" + (f": {reason}" if reason else ""))

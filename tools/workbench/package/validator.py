@@ -3,9 +3,11 @@
 input as it is packed, as the judges' checkers will: a valid one must get
 exit status 42, an invalid one 43."""
 
-import subprocess
+import os
 
 from ..errors import Failure
+from ..limits import Limits
+from ..run import engine
 
 ACCEPTED, REJECTED = 42, 43
 TIME_LIMIT = 60   # seconds; the largest input takes milliseconds
@@ -13,12 +15,18 @@ TIME_LIMIT = 60   # seconds; the largest input takes milliseconds
 
 def verdict(validator, data, what):
     """(exit status, its reason on standard error) for one input."""
+    given = os.memfd_create("input", os.MFD_CLOEXEC)
     try:
-        run = subprocess.run([validator], input=data, capture_output=True, timeout=TIME_LIMIT, check=False)
-    except subprocess.TimeoutExpired:
+        os.write(given, data)
+        os.lseek(given, 0, os.SEEK_SET)
+        run = engine.run([validator], ".", Limits.of_wall(TIME_LIMIT), engine.Trusted(), stdin=given,
+                         errors=1 << 20, measured=False)
+    finally:
+        os.close(given)
+    if run.wall_exceeded:
         raise Failure(f"the input validator ran longer than {TIME_LIMIT} s on {what}")
-    except OSError as error:
-        raise Failure(f"the input validator cannot be started: {error.strerror}")
+    if run.start_error:
+        raise Failure(f"the input validator cannot be started: {run.start_error}")
     return run.returncode, run.stderr.decode("utf-8", "backslashreplace").strip()
 
 

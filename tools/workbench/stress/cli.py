@@ -20,8 +20,8 @@ from ..isolation import Isolation
 from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits, time_limit
 from ..names import shown
 from ..progress import Count, Progress, end_line
-from ..runner import Captures, Runner
-from ..solvers import run_with
+from .. import solvers as solver_runs
+from ..run import engine
 from .shrink import shrink
 from . import failure_page
 from .. import drawing
@@ -61,9 +61,6 @@ TAIL = """
 Exit status 0 when every run passes, 1 on the first failure, 2 on bad usage
 (before anything runs), 128 + the signal's number on SIGINT, SIGTERM or SIGHUP,
 once every program it started has ended and its scratch folder is removed."""
-
-signals.on_stop(candidates.stop_all)
-
 
 def command_name():
     return "tambril-stress" if programs.is_installed() else "tools/stress"
@@ -139,23 +136,25 @@ class Solvers:
 
     def __init__(self, found, work):
         self.found, self.work = found, work
-        self.runner = Runner(SOLVER_TIMEOUT, f"{SOLVER_TIMEOUT:g} s", None)
-        self.captures = Captures(os.path.join(work, "captures"))
+        self.limits = Limits.of_wall(SOLVER_TIMEOUT)
+
+    def run(self, command, folder, keep):
+        return engine.run(command, folder, self.limits, solver_runs.TRUSTED, keep=keep, measured=False)
 
     def generate(self, seed, n, m, shape):
         command = [self.found["random_task"], str(seed), str(n), str(m), shape]
-        run = self.runner.run(command, self.work, self.captures, measured=False, keep=64 << 20)
-        if run["status"] != 0 or run["timed_out"]:
+        run = self.run(command, self.work, 64 << 20)
+        if run.status != 0 or run.wall_exceeded:
             raise RuntimeError(f"the generator failed on seed {seed}")
-        return run["stdout"]
+        return run.stdout
 
     def solve(self, name, data):
         """(status as a shell shows it, answer text or None, first bytes of its reports).
         The answer text is the output file's first bytes without line ends,
         compared as text: wider than the answer each program writes, so
         every verdict stays what it was."""
-        run = run_with(self.runner, name, self.found[name], data, os.path.join(self.work, name), self.captures,
-                       measured=False, keep=OUTPUT_EXCERPT)
+        run = solver_runs.run(name, self.found[name], data, self.limits, os.path.join(self.work, name),
+                              keep=OUTPUT_EXCERPT)
         status = run.status if run.signal is None else 128 + run.signal
         reports = (run.stdout + run.stderr)[:OUTPUT_EXCERPT]
         if run.timed_out:
@@ -171,9 +170,6 @@ class Solvers:
         if status != 0 or answer is None or not answer.isdigit():
             return None
         return int(answer)
-
-    def close(self):
-        self.captures.close()
 
 
 def marked_count(data):
@@ -336,13 +332,12 @@ def shrink_failure(seed, data, outcome, judge, solvers, candidate):
     out.write(f"\nsolution answers {expected}\n{candidate.label}: {verdict_text(final)}\n")
     out.write(f"\ntambril-explain {shrunk_path}:\n")
     out.flush()
-    explain_run = solvers.runner.run([solvers.found["explain"], shrunk_path], os.getcwd(), solvers.captures,
-                                     measured=False, keep=1 << 20)
-    if explain_run["status"] in (0, 1):
-        account = explain_run["stdout"].decode("utf-8", "backslashreplace")
+    explain_run = solvers.run([solvers.found["explain"], shrunk_path], os.getcwd(), 1 << 20)
+    if explain_run.status in (0, 1):
+        account = explain_run.stdout.decode("utf-8", "backslashreplace")
     else:
-        why = explain_run["start_error"] or ("stopped after its time limit" if explain_run["timed_out"] else
-                                             f"status {explain_run['status']}, signal {explain_run['signal']}")
+        why = explain_run.start_error or ("stopped after its time limit" if explain_run.wall_exceeded else
+                                          f"status {explain_run.status}, signal {explain_run.signal}")
         account = f"(tambril-explain did not explain it: {why})\n"
     out.write(account)
     out.flush()
@@ -354,8 +349,7 @@ def write_failure_page(keep, shrunk_data, expected, label, verdict, account, sol
     """The shrunk input drawn step by step with both answers and the account,
     as keep/shrunk.html; standard error says where."""
     shrunk_path = f"{keep}/shrunk.dat"
-    run = solvers.runner.run(drawing.command(solvers.found["explain"], shrunk_path), os.getcwd(), solvers.captures,
-                             measured=False, keep=drawing.DRAWING_LIMIT)
+    run = solvers.run(drawing.command(solvers.found["explain"], shrunk_path), os.getcwd(), drawing.DRAWING_LIMIT)
     svg, why = drawing.read_drawing(run)
     page = failure_page.render(shrunk_path, shrunk_data.decode("ascii"), expected, label, verdict, svg, why, account)
     try:
@@ -408,8 +402,6 @@ def stress(argv):
             end_line()
             sys.stderr.write(f"{PROG}: cannot write {shown(error.filename or '.')}: {error.strerror}\n")
             return 1
-        finally:
-            solvers.close()
     finally:
         with signals.cleaning():
             if isolation:

@@ -1,0 +1,338 @@
+"""The one way the tools run a program: in a folder, or in a box of the
+sandbox, under one Limits value (limits.py), its standard output (and
+standard error, where asked) read meanwhile and kept up to a cap (a full
+pipe would stop it), stopped at its CPU limit or its wall limit, and at its
+end whatever it left is killed: its session, its control group. What it
+used is measured from its group, the sandbox's keeper, GNU time's report
+or the kernel's accounting of the reaped child, in that order.
+
+How a run is isolated and measured is its isolation's: the tool's
+Isolation (isolation.py) for candidates, Trusted for the tools' own
+programs (solution, tambril, the explainer, the generators), which run
+with the tool's rights under a wall limit alone."""
+
+import os
+import re
+import resource
+import selectors
+import subprocess
+import time
+from dataclasses import dataclass
+
+from .. import signals
+from ..errors import Interrupted
+from ..limits import box_limits
+from ..sandboxed import SandboxFailure
+from .process import RUNNING, kill_group
+
+GNU_TIME = "/usr/bin/time"
+KEPT = 1 << 20                    # bytes of standard output kept where a caller names no other cap
+PROCESSORS = os.cpu_count() or 1
+signals.on_stop(RUNNING.stop_all)
+CPU_CHECK = 0.01                  # seconds: the shortest wait between two looks at a run's CPU time
+
+
+@dataclass
+class Ended:
+    """How a run ended, and what it used."""
+    wall_seconds: float = 0.0
+    cpu_seconds: float | None = None
+    peak_kib: int | None = None
+    wall_exceeded: bool = False
+    cpu_exceeded: bool = False
+    out_of_memory: bool = False
+    start_error: str | None = None
+    status: int | None = None
+    signal: int | None = None
+    stdout: bytes = b""
+    stderr: bytes = b""
+    isolation: str = "none"
+    wall_text: str = ""           # the wall limit it ran under, as the reports name it
+
+    @property
+    def returncode(self):
+        """The status the way subprocess gives it: a signal as its negative."""
+        return -self.signal if self.signal is not None else self.status
+
+
+def find_gnu_time():
+    """GNU time, when installed: it measures a program's peak memory from a
+    small process. A child of this (much larger) Python process would inherit
+    Python's own peak into its figure: the kernel keeps the peak of the image
+    that exec replaces, and a fork or vfork child's image is Python's."""
+    if not os.access(GNU_TIME, os.X_OK):
+        return None
+    try:
+        version = subprocess.run([GNU_TIME, "--version"], stdin=subprocess.DEVNULL, capture_output=True,
+                                 timeout=10)
+    except (OSError, subprocess.SubprocessError):
+        return None
+    return GNU_TIME if b"GNU" in version.stdout + version.stderr else None
+
+
+class Trusted:
+    """The isolation of the tools' own programs: none. No group, no
+    per-process limits; their peak memory from GNU time where it is given
+    and the run is measured."""
+    sandbox = "none"
+    sandboxes = None
+
+    def __init__(self, gnu_time=None):
+        self.gnu_time = gnu_time
+
+    def new_group(self, limits):
+        return None
+
+    def command(self, argv, limits, group, time_report):
+        return [self.gnu_time, "-o", time_report, "-f", "%M", "--", *argv] if time_report else argv
+
+
+def run(argv, folder, limits, isolation, stdin=None, keep=KEPT, errors=0, merge_errors=False, measured=True,
+        env=None):
+    """Runs argv in folder without a sandbox, in a session of its own and in
+    a control group of its own where isolation makes one; stdin is an open
+    file or None (nothing); keep bytes of its standard output are kept, and
+    errors bytes of its standard error (none: dropped), or its standard
+    error goes with its output (merge_errors); env, its environment where
+    not the tool's. Interrupted once the tool is stopping."""
+    if RUNNING.stopping:
+        raise Interrupted()
+    ended = Ended(isolation=isolation.sandbox, wall_text=limits.wall_text)
+    group = isolation.new_group(limits)
+    # Beside the folder, out of the program's reach.
+    time_report = folder.rstrip("/") + ".time" if measured and getattr(isolation, "gnu_time", None) else None
+    command = isolation.command(argv, limits, group, time_report)
+    error_pipe = subprocess.STDOUT if merge_errors else subprocess.PIPE if errors else subprocess.DEVNULL
+    start = time.monotonic()
+    try:
+        process = subprocess.Popen(command, cwd=folder, stdin=subprocess.DEVNULL if stdin is None else stdin,
+                                   stdout=subprocess.PIPE, stderr=error_pipe, start_new_session=True, env=env)
+    except OSError as error:
+        ended.start_error = error.strerror
+        if group:
+            group.remove()
+        return ended
+    pid = process.pid
+    RUNNING.add(pid)
+    outputs = [Output(process.stdout.fileno(), keep)]
+    if process.stderr:
+        outputs.append(Output(process.stderr.fileno(), errors))
+    try:
+        # The pidfd tells the end of the program itself: its pipes can stay
+        # open in a child it left behind.
+        pidfd = os.pidfd_open(pid)
+        try:
+            watch(outputs, pidfd, start, limits, group, ended)
+        finally:
+            os.close(pidfd)
+        ended.wall_seconds = time.monotonic() - start
+    finally:
+        kill_group(pid)        # the process is not reaped yet, so its group id is still its own
+        if group:
+            group.end_all()
+        _, wait_status, usage = os.wait4(pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(wait_status)   # reaped here, not by Popen
+        RUNNING.discard(pid)
+        for output, pipe in zip(outputs, (process.stdout, process.stderr)):
+            output.take()
+            pipe.close()
+        take_status(ended, wait_status)
+        reported = None
+        if time_report:
+            reported = read_small(time_report)
+            if reported is not None:
+                os.unlink(time_report)
+        if measured:
+            measure(ended, group, usage.ru_utime + usage.ru_stime, usage.ru_maxrss, reported)
+        elif group:
+            group.remove()
+    ended.stdout = outputs[0].kept()
+    ended.stderr = outputs[1].kept() if len(outputs) > 1 else b""
+    if RUNNING.stopping:
+        raise Interrupted()
+    return ended
+
+
+def run_in_box(box, argv, limits, isolation, place, stdin_name, program, placed, merge_errors=False,
+               box_size=None):
+    """Runs argv (paths inside the sandbox) in a fresh box of box, the
+    sandbox of the calling thread, with the files placed (descriptors)
+    copied into it by the names in place, in a control group of its own
+    where isolation has them, reading its standard output (and its standard
+    error with it when merge_errors). (how it ended, its output, the box's
+    folder or None.)"""
+    ended = Ended(isolation=isolation.sandbox, wall_text=limits.wall_text)
+    group = isolation.new_group(limits)
+    read_end, write_end = os.pipe2(os.O_CLOEXEC)
+    errors = write_end if merge_errors else os.open(os.devnull, os.O_WRONLY | os.O_CLOEXEC)
+    joins = []
+    sizes = {} if box_size is None else {"box_size": box_size, "tmp_size": box_size}
+    try:
+        joins = [os.open(path, os.O_WRONLY | os.O_CLOEXEC) for path in (group.join_files() if group else [])]
+        RUNNING.add(box.pid)
+        start = time.monotonic()
+        box.start(argv, box_limits(limits, group, **sizes), place, stdin_name, program, write_end, errors,
+                  placed, joins)
+    except BaseException:
+        os.close(read_end)
+        if group:
+            group.remove()
+        RUNNING.discard(box.pid)
+        raise
+    finally:
+        os.close(write_end)
+        if errors != write_end:
+            os.close(errors)
+        for fd in joins:
+            os.close(fd)
+    output = Output(read_end, KEPT + 1)
+    killed = True
+    try:
+        watch([output], box.ended(), start, limits, group, ended)
+        ended.wall_seconds = time.monotonic() - start
+        killed = ended.cpu_exceeded or ended.wall_exceeded
+    finally:
+        try:
+            result, folder_fd = box.result(killed)
+        except SandboxFailure:
+            if group:
+                group.remove()
+            if RUNNING.stopping:
+                raise Interrupted()
+            raise
+        finally:
+            RUNNING.discard(box.pid)
+            if group:
+                group.end_all()
+            output.take()
+            os.close(read_end)
+    if group is not None:
+        measure(ended, group, None, None, None)
+    else:
+        ended.cpu_seconds = result["cpu_seconds"]
+        peaks = [kib for kib in (result["maxrss_kib"], result["sum_kib"]) if kib]
+        ended.peak_kib = max(peaks) if peaks else None
+        ended.out_of_memory = result["over"] == "memory"
+        ended.cpu_exceeded = ended.cpu_exceeded or result["over"] == "cpu"
+    if result["error"]:
+        ended.start_error = result["error"]
+    elif result["status"] is not None:
+        take_status(ended, result["status"])
+    if RUNNING.stopping:
+        if folder_fd is not None:
+            os.close(folder_fd)
+        raise Interrupted()
+    ended.stdout = output.kept()
+    return ended, ended.stdout, folder_fd
+
+
+def take_status(ended, wait_status):
+    """The exit status or the signal of the run's first process."""
+    if os.WIFSIGNALED(wait_status):
+        ended.signal = os.WTERMSIG(wait_status)
+        return
+    ended.status = os.WEXITSTATUS(wait_status)
+
+
+def watch(outputs, pidfd, start, limits, group, ended):
+    """Waits for the end of the run, reading its outputs, or stops waiting at
+    a limit. CPU time is looked at only when the run could have used up what
+    is left of it: its processes cannot use more than every processor for
+    the whole time."""
+    wall_deadline = start + limits.wall_seconds
+    with selectors.DefaultSelector() as selector:
+        selector.register(pidfd, selectors.EVENT_READ)
+        for output in outputs:
+            selector.register(output.fd, selectors.EVENT_READ, output)
+        while True:
+            now = time.monotonic()
+            wake = wall_deadline
+            if group is not None:
+                used = group.cpu_seconds() or 0.0
+                if used > limits.cpu_seconds:
+                    ended.cpu_exceeded = True
+                    return
+                wake = min(wake, now + max(CPU_CHECK, (limits.cpu_seconds - used) / PROCESSORS))
+            if read_until_exit(selector, pidfd, wake):
+                return
+            if time.monotonic() >= wall_deadline:
+                ended.wall_exceeded = True
+                return
+
+
+def read_until_exit(selector, pidfd, deadline):
+    """Reads the outputs until the process ends (True) or the deadline passes (False)."""
+    while True:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            return False
+        for key, _ in selector.select(left):
+            if key.fd == pidfd:
+                return True
+            if not key.data.take():
+                selector.unregister(key.fd)
+
+
+GNU_TIME_SIGNAL = re.compile(r"Command terminated by signal ([0-9]+)")
+
+
+def measure(ended, group, cpu_seconds, maxrss_kib, reported):
+    """CPU time and peak memory of the run: from its control group, which
+    holds every process of the run; else from the kernel's accounting of the
+    reaped children (CPU time of those reaped, the peak of the largest) or
+    GNU time's report of it (reported, its bytes), which also tells the
+    signal that ended the program behind it."""
+    if group is not None:
+        ended.cpu_seconds = group.cpu_seconds()
+        ended.peak_kib = group.peak_kib()
+        ended.out_of_memory = group.out_of_memory()
+        group.remove()
+        return
+    ended.cpu_seconds = cpu_seconds
+    if reported is not None:
+        lines = reported.decode("latin-1").splitlines()
+        if lines and lines[-1].strip().isdigit():
+            ended.peak_kib = int(lines[-1])
+        for line in lines:
+            killed = GNU_TIME_SIGNAL.fullmatch(line.strip())
+            if killed and ended.status is not None:
+                ended.status, ended.signal = None, int(killed.group(1))
+    elif maxrss_kib is not None and maxrss_kib > resource.getrusage(resource.RUSAGE_SELF).ru_maxrss:
+        # Above the starting process's own peak, the figure can only be the
+        # program's: a child inherits the peak of the image it was forked from.
+        ended.peak_kib = maxrss_kib
+
+
+def read_small(path):
+    try:
+        with open(path, "rb") as file:
+            return file.read(4096)
+    except OSError:
+        return None
+
+
+class Output:
+    """One output pipe of a run: its first `limit` bytes are kept, the rest
+    read and dropped."""
+
+    def __init__(self, fd, limit):
+        self.fd, self.limit, self.chunks, self.size = fd, limit, [], 0
+        os.set_blocking(self.fd, False)
+
+    def take(self):
+        """Reads what the pipe holds now; False at its end."""
+        while True:
+            try:
+                data = os.read(self.fd, 1 << 16)
+            except BlockingIOError:
+                return True
+            except InterruptedError:
+                continue
+            if not data:
+                return False
+            if self.size < self.limit:
+                self.chunks.append(data)
+                self.size += len(data)
+
+    def kept(self):
+        return b"".join(self.chunks)[:self.limit]
