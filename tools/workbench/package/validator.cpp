@@ -19,20 +19,23 @@
 // arguments, e.g. `input_validator --max-n 200 --forest`):
 //
 //   --max-n N         at most N vertices (N in 1..2000)
-//   --max-m M         at most M edges (M in 0..200000)
 //   --max-marked K    at most K vertices marked at the start (K in 0..2000)
+//   --max-m M         at most M edges (M in 0..200000)
 //   --forest          no cycle
 //   --bipartite       no cycle of odd length
 //   --connected       every vertex reachable from vertex 1
-//   --no-isolated     every vertex has a neighbour; then the marks of each
-//                     parity of step only grow, so the last steps hold the
-//                     answer, which an isolated marked vertex breaks
+//   --no-isolated     every vertex has a neighbour: then a vertex marked at
+//                     one step is marked two steps later, so the counts at
+//                     even and at odd steps each only grow; an isolated
+//                     marked vertex, counted at step 0 alone, breaks that
 //
-// A value is plain digits in its range; each flag at most once. The whole
-// input is checked against the full limits first, as without flags; a valid
-// one is then checked against the flags in the order above, and the first
-// broken one is the reason ("line 1: N is 300, above --max-n 200",
-// "--forest: the edge 4 5 closes a cycle", the first such edge read).
+// A value is plain digits in its range; each flag at most once, in any
+// order. The whole input is checked against the full limits first, as
+// without flags; a valid one is then checked against the flags in the order
+// above, and the first broken one is the reason ("line 1: N is 300, above
+// --max-n 200", "--forest: the edge 4 5 closes a cycle": the first edge read
+// that closes one, "--connected: vertex 9 is not reachable from vertex 1":
+// the smallest such vertex).
 //
 // `input_validator --figures` (alone) prints, for a valid input, one line of
 // JSON on standard output with what the flags look at, so a tool can tell
