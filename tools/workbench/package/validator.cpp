@@ -143,8 +143,8 @@ void read_all_input() {
 // A subtask's narrowing of the limits; a number of -1 is not given.
 struct Flags {
   long max_n = -1;
-  long max_m = -1;
   long max_marked = -1;
+  long max_m = -1;
   bool forest = false;
   bool bipartite = false;
   bool connected = false;
@@ -201,8 +201,8 @@ Flags read_flags(int argc, char** argv) {
   };
   Known known[] = {
       {"--max-n", nullptr, &flags.max_n, 1, kMaxVertices, false},
-      {"--max-m", nullptr, &flags.max_m, 0, kMaxEdges, false},
       {"--max-marked", nullptr, &flags.max_marked, 0, kMaxVertices, false},
+      {"--max-m", nullptr, &flags.max_m, 0, kMaxEdges, false},
       {"--forest", &flags.forest, nullptr, 0, 0, false},
       {"--bipartite", &flags.bipartite, nullptr, 0, 0, false},
       {"--connected", &flags.connected, nullptr, 0, 0, false},
