@@ -31,10 +31,9 @@ from .limits import Limits
 from .run import engine
 from .sandbox import folders_to_show
 from .sandboxed import SandboxFailure
-from .verdict import JUDGED, Expectation, Verdict
+from .verdict import Expectation, Verdict
 
-EXPECTATIONS = tuple(Expectation)
-VERDICTS = JUDGED
+EXPECTATIONS = tuple(Expectation)   # the folders of a submissions folder, in the order they are judged
 CPP_SUFFIXES = (".cpp", ".cc", ".cxx")
 COMPILERS = ("c++", "g++", "clang++")
 INPUT_NAME = "tambril.dat"
