@@ -19,6 +19,8 @@ GEN = os.path.join(BUILD, "gen", "tambril-gen")
 EXPLAIN = os.path.join(BUILD, "explain", "tambril-explain")
 CHECK_TESTS = os.path.join(SOURCE, "tools", "check-tests")
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "tools"))
+import check_json_schema  # noqa: E402
 
 failures = []
 
@@ -54,7 +56,10 @@ def check_tests(folder):
     subprocess.run([CHECK_TESTS, "--build", BUILD, "--jobs", "2", "--json", report, folder],
                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     with open(report) as file:
-        return {os.path.basename(row["file"]): row for row in json.load(file)["inputs"]}
+        doc = json.load(file)
+    for problem in check_json_schema.problems(doc):
+        fail(f"{report}: {problem}")
+    return {os.path.basename(row["file"]): row for row in doc["inputs"]}
 
 
 def write(folder, name, arguments):

@@ -13,6 +13,9 @@ submissions="$source/tests/tools/submissions"
 work=$(mktemp -d "${TMPDIR:-/tmp}/check-tests-candidates-test.XXXXXX")
 trap 'chmod -R u+rwX "$work"; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+report_schema() {  # report_schema REPORT...: each as tools/workbench/report.schema.json describes it
+  python3 "$source/tests/tools/check_json_schema.py" "$@" || fail "$* not as the report schema describes"
+}
 mkdir "$work/tmp" "$work/cwd" "$work/set"
 export TMPDIR="$work/tmp"
 cd "$work/cwd"
@@ -77,6 +80,7 @@ for _ in $(seq 300); do tagged "$CANDIDATE_TAG" || break; sleep 0.1; done
 unset CANDIDATE_TAG
 [ -z "$(ls "$TMPDIR")" ] || fail "scratch left in TMPDIR: $(ls "$TMPDIR")"
 
+report_schema "$work/all.json"
 python3 - "$work/all.json" "$set" <<'EOF' || fail "the candidates in the JSON"
 import json, sys
 doc = json.load(open(sys.argv[1], encoding="utf-8"))

@@ -12,6 +12,9 @@ check="$source/tools/check-tests"
 work=$(mktemp -d "${TMPDIR:-/tmp}/check-tests-coverage.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+report_schema() {  # report_schema REPORT...: each as tools/workbench/report.schema.json describes it
+  python3 "$source/tests/tools/check_json_schema.py" "$@" || fail "$* not as the report schema describes"
+}
 export TMPDIR="$work"
 s='  +'
 
@@ -119,6 +122,7 @@ malformed.dat|rule_62 error_106
 sum.dat|rule_63 error_201_sum
 EOF
 
+report_schema "$work/valid.json" "$work/invalid.json"
 python3 - "$work/valid.json" "$work/invalid.json" "$valid" "$invalid" <<'EOF' || fail "coverage JSON"
 import json, sys
 valid, invalid = (json.load(open(path, encoding="utf-8")) for path in sys.argv[1:3])
@@ -185,6 +189,7 @@ line "^    rule_72 +line 72: \(y>=1\)&&\(y<=n\) +1  invalid/72\.in$"
 line "^gaps: none, every one of the 40 features is covered$"
 tail -n 1 "$work/out" | grep -qx '22 inputs: 10 valid, 12 invalid; expected answers 10 match, 0 wrong, 0 absent; meant invalid 12 refused, 0 not; tambril 9 agree, 1 known difference, 0 differ -- all in order' ||
   fail "summary: $(tail -n 1 "$work/out")"
+report_schema "$work/made.json"
 python3 - "$work/made.json" <<'EOF' || fail "made set JSON"
 import json, sys
 document = json.load(open(sys.argv[1], encoding="utf-8"))
@@ -246,6 +251,7 @@ for case in "other-answer|disagrees with the runs \(tambril answers 3\)" "other-
   line "^  07-triangle\.dat: ${case#*|}$"
   python3 -c "import json, sys; row = json.load(open(sys.argv[1]))['inputs'][0]; assert row['explain'] is None and row['features'] == [], row" \
     "$work/fake.json" || fail "explainer ${case%%|*}: its document was kept"
+  report_schema "$work/fake.json"
 done
 
 # A bad --html or --json path is refused before any solver runs.
@@ -272,4 +278,5 @@ EOF
 run 1 --html "$work/folder/page.html" --json "$work/folder/rows.json" "$invalid"
 grep -q '<html' "$work/folder/page.html" && grep -q '72\.dat' "$work/folder/page.html" || fail "no page written"
 [ "$(ls -A "$work/folder")" = "$(printf 'page.html\nrows.json')" ] || fail "the folder holds: $(ls -A "$work/folder")"
+report_schema "$work/folder/rows.json"
 echo "check-tests coverage checks passed"

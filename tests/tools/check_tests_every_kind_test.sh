@@ -15,6 +15,9 @@ gen="$build/gen/tambril-gen"
 work=$(mktemp -d "${TMPDIR:-/tmp}/check-tests-every-kind.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+report_schema() {  # report_schema REPORT...: each as tools/workbench/report.schema.json describes it
+  python3 "$source/tests/tools/check_json_schema.py" "$@" || fail "$* not as the report schema describes"
+}
 export TMPDIR="$work"
 
 # One test of each feature kind, with the kind's own defaults.
@@ -30,6 +33,7 @@ tail -n 1 "$work/out" | grep -q ', 1 one-line reading, 0 differ -- all in order$
   fail "summary: $(tail -n 1 "$work/out")"
 grep -Eq "^$work/set/reading_differs\.in +[1-9][0-9]* +yes +0 +one-line reading " "$work/out" ||
   fail "no one-line reading row in: $(cat "$work/out")"
+report_schema "$work/set.json"
 python3 - "$work/set.json" "$work/every.plan" <<'EOF' || fail "the set of every kind"
 import json, sys
 document = json.load(open(sys.argv[1], encoding="utf-8"))
@@ -81,6 +85,7 @@ status=0
 [ $status -eq 1 ] || fail "the near misses exited $status: $(cat "$work/out" "$work/err")"
 tail -n 1 "$work/out" | grep -q '; tambril 2 agree, 0 known difference, 10 one-line reading, 4 differ -- 4 inputs with problems$' ||
   fail "summary: $(tail -n 1 "$work/out")"
+report_schema "$work/cases.json"
 python3 - "$work/cases.json" "$cases" "$work/cases.table" <<'EOF' || fail "the near misses"
 import json, sys
 document = json.load(open(sys.argv[1], encoding="utf-8"))

@@ -14,6 +14,9 @@ check="$source/tools/check-tests"
 work=$(mktemp -d "${TMPDIR:-/tmp}/check-tests-limits-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+report_schema() {  # report_schema REPORT...: each as tools/workbench/report.schema.json describes it
+  python3 "$source/tests/tools/check_json_schema.py" "$@" || fail "$* not as the report schema describes"
+}
 mkdir "$work/tmp" "$work/set"
 export TMPDIR="$work/tmp"
 cd "$work"
@@ -54,6 +57,7 @@ line "^  wrong_answer/mixed\.sh${s}@EXPECTED_RESULTS@: WRONG-ANSWER, TIMELIMIT${
 line "^expectations that fail: 2 of 3$"
 line "^  accepted/never_wrong\.sh never gets WRONG ANSWER, as its @EXPECTED_RESULTS@ asks: the set does not catch it$"
 line "^  wrong_answer/crashes\.sh gets RUN-TIME ERROR \(exit status 3\) on set/1\.dat \(and 1 more\), which its @EXPECTED_RESULTS@ does not list$"
+report_schema results.json
 python3 - results.json <<'EOF' || fail "the expected results in the JSON"
 import json, sys
 judged = {c["label"]: c for c in json.load(open(sys.argv[1]))["candidates"]}
@@ -104,6 +108,7 @@ tail -n 1 out | grep -Eq "; limits proposed: $n s, $n MiB -- 1 limit check faile
 ! grep -q "wrong_answer\|candidates on" out || fail "suggest-limits judged other candidates"
 [ -z "$(ls "$TMPDIR")" ] || fail "scratch left in TMPDIR: $(ls "$TMPDIR")"
 
+report_schema limits.json
 python3 - limits.json <<'EOF' || fail "the limits in the JSON"
 import json, math, sys
 limits = json.load(open(sys.argv[1]))["limits"]

@@ -10,6 +10,9 @@ check="$source/tools/check-tests"
 work=$(mktemp -d "${TMPDIR:-/tmp}/check-tests-test.XXXXXX")
 trap 'chmod -R u+rwX "$work"; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+report_schema() {  # report_schema REPORT...: each as tools/workbench/report.schema.json describes it
+  python3 "$source/tests/tools/check_json_schema.py" "$@" || fail "$* not as the report schema describes"
+}
 [ -x /usr/bin/time ] || fail "GNU time is missing, which measures the peak memory (bash scripts/install-deps.sh)"
 mkdir "$work/tmp" "$work/cwd"
 export TMPDIR="$work/tmp"
@@ -66,6 +69,7 @@ tail -n 1 "$work/table" | grep -qx '8 inputs: 6 valid, 2 invalid; expected answe
 
 # The same rows as JSON, in the same order with two inputs at a time.
 "$check" --build "$build" --jobs 2 --json "$work/two.json" "$set" > /dev/null 2>&1 && fail "--jobs 2 passed"
+report_schema "$work/one.json" "$work/two.json"
 python3 - "$work/one.json" "$work/two.json" "$set" <<'EOF' || fail "JSON rows"
 import json, sys
 one, two = (json.load(open(path, encoding="utf-8")) for path in sys.argv[1:3])

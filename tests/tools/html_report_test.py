@@ -31,6 +31,7 @@ from workbench.check_tests import candidate_page, drawings, html_report, step_ch
 import page_layout  # noqa: E402
 import page_screenshot  # noqa: E402
 import png_pixels  # noqa: E402
+import check_json_schema  # noqa: E402
 
 failures = []
 
@@ -529,6 +530,8 @@ def check_tool_page(scratch):
         return
     with open(json_path, encoding="utf-8") as file:
         doc = json.load(file)
+    for problem in check_json_schema.problems(doc):
+        check(False, f"--json report: {problem}")
     # Every valid input here is small: each has the explainer's drawing after its chart.
     drawn = drawings.collect([os.path.join(scratch, r["file"]) for r in doc["inputs"]], doc["inputs"],
                              os.path.join(build, "explain", "tambril-explain"))

@@ -24,6 +24,9 @@ outside=$(mktemp -d "$build/sandbox-test-outside.XXXXXX")      # a set and a TMP
 listener=
 trap '[ -z "$listener" ] || kill "$listener" 2> /dev/null; chmod -R u+rwX "$work" "$outside"; rm -rf "$work" "$outside"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+report_schema() {  # report_schema REPORT...: each as tools/workbench/report.schema.json describes it
+  python3 "$source/tests/tools/check_json_schema.py" "$@" || fail "$* not as the report schema describes"
+}
 mkdir "$work/tmp" "$work/set" "$work/cwd" "$outside/set" "$outside/tmp"
 export TMPDIR="$work/tmp"
 cd "$work/cwd"
@@ -44,6 +47,7 @@ judge() {  # judge NAME ARGUMENT...: check-tests on the set with one candidate; 
   shift
   "$check" --build "$build" --time-limit 1 --candidate "$work/$name" --json "$work/out.json" "$@" "$set" \
     > "$work/out" 2> "$work/err" || fail "check-tests on $name exited $?: $(cat "$work/err")"
+  report_schema "$work/out.json"
   python3 -c 'import json, sys
 doc = json.load(open(sys.argv[1]))
 run = doc["candidates"][0]["runs"][0]
@@ -171,6 +175,7 @@ cp "$work/answer.sh" "$work/private/answer.sh"
 chmod 0700 "$work/private/answer.sh"
 "$check" --build "$build" --candidate "$work/private/answer.sh" --json "$work/out.json" "$work/set" > "$work/out" \
   2> "$work/err" || fail "a candidate in a 0700 folder: $(cat "$work/err")"
+report_schema "$work/out.json"
 
 # ---------------------------------------------------------------- what a candidate is
 # No descriptor but 0, 1 and 2, four fixed variables, a user that is not
@@ -321,6 +326,7 @@ runs() {  # runs NAME ARGUMENT...: check-tests --jobs 1 on the set with one cand
   shift
   "$check" --build "$build" --jobs 1 --time-limit 1 --candidate "$work/$name" --json "$work/out.json" "$@" "$work/set" \
     > "$work/out" 2> "$work/err" || fail "check-tests on $name exited $?: $(cat "$work/err")"
+  report_schema "$work/out.json"
   python3 -c 'import json, sys
 for run in json.load(open(sys.argv[1]))["candidates"][0]["runs"]:
     print(run["verdict"] + "|" + run["detail"])' "$work/out.json"
@@ -447,6 +453,7 @@ printf '#include "/dev/zero"\nint main() { return 0; }\n' > "$work/endless.cpp"
 for unit in answers secret endless; do
   "$check" --build "$build" --candidate "$work/$unit.cpp" --json "$work/out.json" "$work/set" > "$work/out" \
     2> "$work/err" || true
+  report_schema "$work/out.json"
   python3 -c 'import json, sys
 candidate = json.load(open(sys.argv[1]))["candidates"][0]
 assert not candidate["built"] and candidate["build_error"], candidate

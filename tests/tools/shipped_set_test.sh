@@ -14,6 +14,9 @@ build=$(cd "$1" && pwd) source=$(cd "$2" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/shipped-set-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+report_schema() {  # report_schema REPORT...: each as tools/workbench/report.schema.json describes it
+  python3 "$source/tests/tools/check_json_schema.py" "$@" || fail "$* not as the report schema describes"
+}
 export TMPDIR="$work"
 plan="$source/plan/tambril.plan"
 submissions="$source/tests/submissions"
@@ -46,6 +49,7 @@ status=0
 sed -n '/ candidates on /,/^expectations:/p' "$work/set.txt"
 [ "$status" -eq 0 ] || fail "check-tests on the set exited $status: $(cat "$work/set.txt" "$work/set.err")"
 
+report_schema "$work/set.json"
 python3 - "$work/set.json" "$submissions" "$tests" <<'PY' || fail "see above"
 import json, os, sys
 document = json.load(open(sys.argv[1]))

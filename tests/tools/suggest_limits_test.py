@@ -20,6 +20,8 @@ sys.dont_write_bytecode = True
 from workbench import expected_results  # noqa: E402
 from workbench.check_tests import limit_options  # noqa: E402
 from workbench.check_tests.suggest_limits import Rule, Settings, suggest  # noqa: E402
+from workbench.check_tests.judging import JudgedRun  # noqa: E402
+from workbench.verdict import Verdict  # noqa: E402
 from workbench.errors import Usage  # noqa: E402
 
 failures = []
@@ -208,7 +210,7 @@ for text, reason in BAD:
 # The rules: every listed verdict fine, some listed non-OK one needed, nothing unlisted.
 mixed = expected_results.read(source_file("mixed.cpp", b"// @EXPECTED_RESULTS@: CORRECT, WRONG-ANSWER, TIMELIMIT\n"))
 row = lambda name: {"shown": name}
-cell = lambda verdict, detail="": {"verdict": verdict, "detail": detail}
+cell = lambda verdict, detail="": JudgedRun(Verdict(verdict), detail)
 RULES = [  # the runs, the failure
     ([(row("1.in"), cell("OK")), (row("2.in"), cell("TIME LIMIT"))], None),
     ([(row("1.in"), cell("WRONG ANSWER")), (row("2.in"), cell("TIME LIMIT"))], None),
@@ -220,7 +222,7 @@ RULES = [  # the runs, the failure
 ]
 for runs, wanted in RULES:
     got = expected_results.failure("x.cpp", mixed, runs)
-    check(got == wanted, f"{[c['verdict'] for _, c in runs]}: {got}")
+    check(got == wanted, f"{[c.verdict for _, c in runs]}: {got}")
 correct = expected_results.read(source_file("correct.cpp", b"// @EXPECTED_RESULTS@: CORRECT\n"))
 check(expected_results.failure("x", correct, [(row("1.in"), cell("OK"))]) is None, "CORRECT alone, all OK")
 

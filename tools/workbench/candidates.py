@@ -31,9 +31,9 @@ from .limits import Limits
 from .run import engine
 from .sandbox import folders_to_show
 from .sandboxed import SandboxFailure
+from .verdict import Expectation, Verdict
 
-EXPECTATIONS = ("accepted", "wrong_answer", "time_limit_exceeded", "run_time_error", "memory_limit_exceeded")
-VERDICTS = ("OK", "WRONG ANSWER", "NO ANSWER", "RUN-TIME ERROR", "TIME LIMIT", "MEMORY LIMIT")
+EXPECTATIONS = tuple(Expectation)   # the folders of a submissions folder, in the order they are judged
 CPP_SUFFIXES = (".cpp", ".cc", ".cxx")
 COMPILERS = ("c++", "g++", "clang++")
 INPUT_NAME = "tambril.dat"
@@ -56,7 +56,7 @@ NUMBER = re.compile(rb"[+-]?[0-9]{1,30}")
 class Candidate:
     label: str                    # as reports show it
     path: str                     # absolute path of the program file
-    expectation: str | None       # one of EXPECTATIONS, or None
+    expectation: Expectation | None
     command: list[str] | None     # argv that starts it; None when it could not be built
     build_error: str | None       # the compiler's text when a C++ source failed to compile
     box_command: list[str] | None = None    # argv that starts it in the sandbox, its program under /program
@@ -67,7 +67,7 @@ class Candidate:
 @dataclass
 class Outcome:
     """One judged run: its verdict and what it used."""
-    verdict: str                  # one of VERDICTS
+    verdict: Verdict               # one of JUDGED
     detail: str                   # "expected 5, got 4", "exit status 3", "signal 11 (SIGSEGV)", "over 256 MiB"
     answer: int | None            # the candidate's answer when it gave one whole number
     wall_seconds: float           # wall time of the run
@@ -443,29 +443,29 @@ def judge(ended, answer, expected, limits, isolation):
 
     over_cpu = ended.cpu_seconds is not None and ended.cpu_seconds > limits.cpu_seconds
     if ended.cpu_exceeded or over_cpu or ended.signal == signal.SIGXCPU:
-        return outcome("TIME LIMIT", f"CPU time over {limit_text(limits.cpu_seconds)}")
+        return outcome(Verdict.TIME_LIMIT, f"CPU time over {limit_text(limits.cpu_seconds)}")
     if ended.wall_exceeded:
-        return outcome("TIME LIMIT", f"still running after {limit_text(limits.wall_seconds)} of wall time")
+        return outcome(Verdict.TIME_LIMIT, f"still running after {limit_text(limits.wall_seconds)} of wall time")
     if ended.out_of_memory:
-        return outcome("MEMORY LIMIT", f"over {limits.memory_mib} MiB")
+        return outcome(Verdict.MEMORY_LIMIT, f"over {limits.memory_mib} MiB")
     if ended.start_error:
-        return outcome("RUN-TIME ERROR", f"cannot start: {ended.start_error}")
+        return outcome(Verdict.RUN_TIME_ERROR, f"cannot start: {ended.start_error}")
     if ended.signal is not None:
         try:
             name = signal.Signals(ended.signal).name
         except ValueError:
             name = "unknown"
-        return outcome("RUN-TIME ERROR", f"signal {ended.signal} ({name})")
+        return outcome(Verdict.RUN_TIME_ERROR, f"signal {ended.signal} ({name})")
     if ended.status:
-        return outcome("RUN-TIME ERROR", f"exit status {ended.status}")
+        return outcome(Verdict.RUN_TIME_ERROR, f"exit status {ended.status}")
     text = answer.strip(WHITE_SPACE)
     if not text:
-        return outcome("NO ANSWER", "nothing written")
+        return outcome(Verdict.NO_ANSWER, "nothing written")
     if len(answer) > OUTPUT_LIMIT:
-        return outcome("WRONG ANSWER", f"expected {expected}, got more than {OUTPUT_LIMIT >> 20} MiB")
+        return outcome(Verdict.WRONG_ANSWER, f"expected {expected}, got more than {OUTPUT_LIMIT >> 20} MiB")
     if not NUMBER.fullmatch(text):
-        return outcome("WRONG ANSWER", f"expected {expected}, got {excerpt(text)}")
+        return outcome(Verdict.WRONG_ANSWER, f"expected {expected}, got {excerpt(text)}")
     value = int(text)
     if value != expected:
-        return outcome("WRONG ANSWER", f"expected {expected}, got {value}", value)
-    return outcome("OK", "", value)
+        return outcome(Verdict.WRONG_ANSWER, f"expected {expected}, got {value}", value)
+    return outcome(Verdict.OK, "", value)

@@ -14,6 +14,7 @@ from dataclasses import dataclass
 
 from .errors import Usage
 from .names import shown
+from .verdict import Verdict
 
 NAME = "@EXPECTED_RESULTS@"
 TAG = NAME + ":"
@@ -21,12 +22,12 @@ TAG_PATTERN = re.compile(re.escape(TAG), re.IGNORECASE)
 READ_LIMIT = 1 << 20          # bytes of a source searched for the statement
 # DOMjudge's names, and the folder-style spellings it takes for the same.
 NAMES = {
-    "CORRECT": "OK", "ACCEPTED": "OK",
-    "WRONG-ANSWER": "WRONG ANSWER", "WRONG_ANSWER": "WRONG ANSWER",
-    "TIMELIMIT": "TIME LIMIT", "TIME_LIMIT_EXCEEDED": "TIME LIMIT",
-    "RUN-ERROR": "RUN-TIME ERROR", "RUN_TIME_ERROR": "RUN-TIME ERROR",
-    "NO-OUTPUT": "NO ANSWER",
-    "MEMORY-LIMIT": "MEMORY LIMIT", "MEMORY_LIMIT_EXCEEDED": "MEMORY LIMIT",
+    "CORRECT": Verdict.OK, "ACCEPTED": Verdict.OK,
+    "WRONG-ANSWER": Verdict.WRONG_ANSWER, "WRONG_ANSWER": Verdict.WRONG_ANSWER,
+    "TIMELIMIT": Verdict.TIME_LIMIT, "TIME_LIMIT_EXCEEDED": Verdict.TIME_LIMIT,
+    "RUN-ERROR": Verdict.RUN_TIME_ERROR, "RUN_TIME_ERROR": Verdict.RUN_TIME_ERROR,
+    "NO-OUTPUT": Verdict.NO_ANSWER,
+    "MEMORY-LIMIT": Verdict.MEMORY_LIMIT, "MEMORY_LIMIT_EXCEEDED": Verdict.MEMORY_LIMIT,
 }
 # A comment's closing mark after the list is not a verdict.
 CLOSERS = re.compile(r"\s*(\*/|-->|\"\"\"|''')\s*$")
@@ -46,7 +47,7 @@ class Stated:
     @property
     def required(self):
         """The verdicts of which some input must give one: the listed ones but OK."""
-        return self.verdicts - {"OK"}
+        return self.verdicts - {Verdict.OK}
 
 
 def read(path):
@@ -81,17 +82,17 @@ def read(path):
 
 
 def verdict_text(cell):
-    return cell["verdict"] + (f" ({cell['detail']})" if cell["detail"] else "")
+    return cell.verdict + (f" ({cell.detail})" if cell.detail else "")
 
 
 def failure(label, stated, judged):
     """How the judged runs ((row, cell) pairs) break the statement, or None."""
-    unlisted = [(row, cell) for row, cell in judged if cell["verdict"] not in stated.verdicts]
+    unlisted = [(row, cell) for row, cell in judged if cell.verdict not in stated.verdicts]
     if unlisted:
         row, cell = unlisted[0]
         more = "" if len(unlisted) == 1 else f" (and {len(unlisted) - 1} more)"
         return f"{label} gets {verdict_text(cell)} on {row['shown']}{more}, which its {NAME} does not list"
-    if stated.required and not any(cell["verdict"] in stated.required for _, cell in judged):
+    if stated.required and not any(cell.verdict in stated.required for _, cell in judged):
         wanted = " or ".join(sorted(stated.required))
         return f"{label} never gets {wanted}, as its {NAME} asks: the set does not catch it"
     return None

@@ -4,6 +4,8 @@ disagrees with them would credit the input with features it lacks."""
 
 import json
 
+from .verdict import SolverVerdict
+
 EXPLAIN_PROGRAM = ("explain", "tambril-explain")   # under the build directory
 OUTPUT_LIMIT = 16 << 20         # bytes kept of its standard output; a document is far smaller
 
@@ -38,7 +40,7 @@ def disagreement(document, solution, tambril):
     rule = told.get("rule") if isinstance(told.get("rule"), dict) else {}
     if solution["verdict"] == "answer" and (told.get("verdict"), told.get("answer")) != ("answer", solution["answer"]):
         return f"solution answers {solution['answer']}"
-    if solution["verdict"] == "rejected" and (told.get("verdict"), rule.get("line")) != ("rejected", solution["line"]):
+    if solution["verdict"] == SolverVerdict.REJECTED and (told.get("verdict"), rule.get("line")) != ("rejected", solution["line"]):
         return f"solution breaks line {solution['line']}"
     told = document["tambril"]
     if tambril["verdict"] == "answer" and (told.get("verdict"), told.get("answer")) != ("answer", tambril["answer"]):

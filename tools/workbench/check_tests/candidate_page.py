@@ -13,22 +13,23 @@ import os
 from .. import expected_results
 from ..isolation import measured_words, sandbox_words
 from .table import memory_text, plural, times_text
+from ..verdict import Expectation, Verdict
 
 VERDICT_COLOURS = {         # each cell's fill
-    "OK": "#b2f2bb",
-    "WRONG ANSWER": "#ffa8a8",
-    "NO ANSWER": "#dee2e6",
-    "RUN-TIME ERROR": "#ffd8a8",
-    "TIME LIMIT": "#a5d8ff",
-    "MEMORY LIMIT": "#d0bfff",
+    Verdict.OK: "#b2f2bb",
+    Verdict.WRONG_ANSWER: "#ffa8a8",
+    Verdict.NO_ANSWER: "#dee2e6",
+    Verdict.RUN_TIME_ERROR: "#ffd8a8",
+    Verdict.TIME_LIMIT: "#a5d8ff",
+    Verdict.MEMORY_LIMIT: "#d0bfff",
 }
 UNJUDGED = "#f1f1ec"        # not built, or not run by check-tests itself
 FAILED = "#862e9c"          # the edge of the box of failed expectations
 MET = "#2b8a3e"
-SHORT = {"OK": "OK", "WRONG ANSWER": "WA", "NO ANSWER": "NA", "RUN-TIME ERROR": "RE", "TIME LIMIT": "TL",
-         "MEMORY LIMIT": "ML"}
-EXPECTED = {"accepted": "OK", "wrong_answer": "WA", "time_limit_exceeded": "TL", "run_time_error": "RE",
-            "memory_limit_exceeded": "ML"}
+SHORT = {Verdict.OK: "OK", Verdict.WRONG_ANSWER: "WA", Verdict.NO_ANSWER: "NA", Verdict.RUN_TIME_ERROR: "RE",
+         Verdict.TIME_LIMIT: "TL", Verdict.MEMORY_LIMIT: "ML"}
+EXPECTED = {Expectation.ACCEPTED: "OK", Expectation.WRONG_ANSWER: "WA", Expectation.TIME_LIMIT_EXCEEDED: "TL",
+            Expectation.RUN_TIME_ERROR: "RE", Expectation.MEMORY_LIMIT_EXCEEDED: "ML"}
 
 STYLE = f"""
 .verdicts {{ border-collapse: separate; border-spacing: 2px; }}
@@ -161,7 +162,7 @@ def failures(judged, text):
 def caught(candidate, text):
     if not candidate.get("built", True):
         return "does not compile"
-    runs = [run for run in dicts(candidate.get("runs")) if run.get("verdict") not in ("OK", "NOT RUN")]
+    runs = [run for run in dicts(candidate.get("runs")) if run.get("verdict") not in (Verdict.OK, Verdict.NOT_RUN)]
     if not runs:
         return "OK on every input"
     first = runs[0]

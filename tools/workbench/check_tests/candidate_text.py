@@ -7,14 +7,15 @@ text of a source that did not compile, and the expectations that fail."""
 from ..isolation import measured_words, sandbox_words
 from .judging import NOT_RUN
 from .table import memory_text, plural, times_text
+from ..verdict import Verdict
 
 COMPILER_LINES = 12       # lines of the compiler's text shown for a source that did not compile
 
 
 def cell_text(cell):
-    if cell["seconds"] is None:
-        return cell["verdict"]
-    return f"{cell['verdict']} {times_text(cell['cpu_seconds'], cell['seconds'])} {memory_text(cell['peak_kib'])}"
+    if cell.seconds is None:
+        return cell.verdict
+    return f"{cell.verdict} {times_text(cell.cpu_seconds, cell.seconds)} {memory_text(cell.peak_kib)}"
 
 
 def isolation_lines(limits, isolation):
@@ -42,48 +43,48 @@ def print_matrix(judged, valid, limits, isolation, out):
         out.write("  " + line + "\n")
     if not valid:
         return
-    lines = [["input"] + [candidate["label"] for candidate in judged]]
+    lines = [["input"] + [candidate.label for candidate in judged]]
     for index, row in enumerate(valid):
-        lines.append([row["shown"]] + [cell_text(candidate["runs"][index]) if candidate["built"] else "not built"
+        lines.append([row["shown"]] + [cell_text(candidate.runs[index]) if candidate.built else "not built"
                                        for candidate in judged])
     columns(lines, out)
 
 
 def caught_text(candidate, valid):
-    if not candidate["built"]:
+    if not candidate.built:
         return "does not compile"
-    caught = [(row, cell) for row, cell in zip(valid, candidate["runs"]) if cell["verdict"] not in ("OK", NOT_RUN)]
+    caught = [(row, cell) for row, cell in zip(valid, candidate.runs) if cell.verdict not in (Verdict.OK, NOT_RUN)]
     if not caught:
         return "OK on every input" if valid else "not run: no valid input"
     row, cell = caught[0]
-    detail = f" ({cell['detail']})" if cell["detail"] else ""
+    detail = f" ({cell.detail})" if cell.detail else ""
     first = "" if len(caught) == 1 else ", the first"
-    return f"caught by {plural(len(caught), 'input')}{first}: {row['shown']}, {cell['verdict']}{detail}"
+    return f"caught by {plural(len(caught), 'input')}{first}: {row['shown']}, {cell.verdict}{detail}"
 
 
 def expected_text(candidate):
     """The expectation column: the folder's, or the source's own statement."""
-    if candidate.get("expected_results") is not None:
-        return candidate["judged_by"]
-    return candidate["expectation"] or "-"
+    if candidate.expected_results is not None:
+        return candidate.judged_by
+    return candidate.expectation or "-"
 
 
 def print_candidates(judged, valid, out):
-    lines = [[candidate["label"], expected_text(candidate), caught_text(candidate, valid)]
+    lines = [[candidate.label, expected_text(candidate), caught_text(candidate, valid)]
              for candidate in judged]
     out.write("candidates:\n")
     columns(lines, out)
     for candidate in judged:
-        if candidate["build_error"] is None:
+        if candidate.build_error is None:
             continue
-        text = candidate["build_error"].rstrip("\n").splitlines()
-        out.write(f"{candidate['label']}: the compiler says\n")
+        text = candidate.build_error.rstrip("\n").splitlines()
+        out.write(f"{candidate.label}: the compiler says\n")
         for line in text[:COMPILER_LINES]:
             out.write("    " + line + "\n")
         if len(text) > COMPILER_LINES:
             out.write(f"    ... ({plural(len(text) - COMPILER_LINES, 'line')} more)\n")
-    failures = [candidate["failure"] for candidate in judged if candidate["failure"]]
-    with_one = sum(1 for candidate in judged if candidate.get("judged_by") is not None)
+    failures = [candidate.failure for candidate in judged if candidate.failure]
+    with_one = sum(1 for candidate in judged if candidate.judged_by is not None)
     if failures:
         out.write(f"expectations that fail: {len(failures)} of {with_one}\n")
         for failure in failures:

@@ -17,6 +17,7 @@ from ..run import engine, pool
 from ..solvers import OUTPUT_FILES
 from .scratch import SCRATCH_INPUT, WorkDirectories, place_input
 from .task_header import read_header
+from ..verdict import Agreement, SolverVerdict
 from .verdicts import (agreement, expected_invalid, expected_verdict, has_problem, solution_verdict,
                        stopped_in_sum, tambril_reads_n_alone, tambril_verdict)
 
@@ -25,12 +26,12 @@ PROG = "check-tests"
 
 def unchecked_row(row, answer_path, reason):
     """The row of an input that the solvers could not be run on."""
-    row["solution"] = {"verdict": "failed", "answer": None, "line": None, "expression": None,
+    row["solution"] = {"verdict": SolverVerdict.FAILED, "answer": None, "line": None, "expression": None,
                        "text": reason, "seconds": None, "cpu_seconds": None, "max_rss_kib": None}
-    row["tambril"] = {"verdict": "failed", "answer": None, "error": None, "cause": None,
+    row["tambril"] = {"verdict": SolverVerdict.FAILED, "answer": None, "error": None, "cause": None,
                       "text": "not run", "seconds": None, "cpu_seconds": None, "max_rss_kib": None}
     row["expected"] = expected_verdict(answer_path, row["solution"])
-    row["agreement"] = "n/a"
+    row["agreement"] = Agreement.NOT_APPLICABLE
     row["problem"] = True
     row["features"], row["answer_first_at"], row["explain"] = [], None, None
     return row
@@ -56,13 +57,13 @@ def add_explanation(row, run, header, in_sum):
         why = explain.disagreement(document, row["solution"], row["tambril"])
         if why:
             document, why = None, f"disagrees with the runs ({why})"
-    trusted = document if "failed" not in (row["solution"]["verdict"], row["tambril"]["verdict"]) else None
+    trusted = document if SolverVerdict.FAILED not in (row["solution"]["verdict"], row["tambril"]["verdict"]) else None
     try:
         row["features"] = features_of(Facts(header, row["solution"], row["tambril"], in_sum, trusted))
     except (AttributeError, KeyError, TypeError):
         document, why = None, "wrote a document of another shape"
         row["features"] = features_of(Facts(header, row["solution"], row["tambril"], in_sum, None))
-    valid = row["solution"]["verdict"] == "answer" and trusted is not None
+    valid = row["solution"]["verdict"] == SolverVerdict.ANSWER and trusted is not None
     row["answer_first_at"] = first_step(document) if valid else None
     row["explain"] = document
     if why:

@@ -319,9 +319,9 @@ def check_and_report(options, programs, html_report, inputs, entries, workspace)
         judged = judging.judge(inputs, rows, prepared, options, workspace)
     summary, covered = summarize(rows), coverage(rows)
     if judged is not None:
-        summary.update(judged[1])
+        summary.judging = judged[1]
     if limits is not None:
-        summary["limits"] = limits_json.summary(limits[0])
+        summary.limits = limits_json.summary(limits[0])
     print_report(rows, summary, covered, options["require_all"],
                  None if judged is None else (judged[0], judged[2], options["limits"], workspace.isolation),
                  None if limits is None else (limits[0], limits[1]))
@@ -334,6 +334,7 @@ def check_and_report(options, programs, html_report, inputs, entries, workspace)
                                           lambda: write_html(options["html"], html_report, doc,
                                                              collect_drawings(inputs, rows, programs["explain"]))):
         return 2
-    failed = (summary["problems"] or summary.get("expectations_failed") or summary.get("limits", {}).get("failures")
+    failed = (summary.problems or (summary.judging and summary.judging.expectations_failed)
+              or (summary.limits or {}).get("failures")
               or (options["require_all"] and required_gaps(covered)))
     return 1 if failed else 0

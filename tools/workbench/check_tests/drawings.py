@@ -11,6 +11,7 @@ from html import escape
 from .. import drawing, signals
 from ..limits import Limits
 from ..run import engine
+from ..verdict import SolverVerdict
 
 LARGEST_DRAWN = 40        # tambril-explain's own limit, mirrored here only to save its runs
 SECONDS = 60.0
@@ -19,7 +20,7 @@ SECONDS = 60.0
 def worth_drawing(row):
     """A valid input whose explainer's document does not tell of more vertices than are drawn."""
     solution = row.get("solution") if isinstance(row.get("solution"), dict) else {}
-    if solution.get("verdict") != "answer":
+    if solution.get("verdict") != SolverVerdict.ANSWER:
         return False
     explained = row.get("explain") if isinstance(row.get("explain"), dict) else {}
     graph = explained.get("graph") if isinstance(explained.get("graph"), dict) else {}

@@ -18,6 +18,7 @@ from html import escape
 from . import candidate_page, limits_page, step_chart
 from ..names import shown
 from .table import HEADER, memory_text, plural, step_text, times_text
+from ..verdict import SolverVerdict
 
 MARK = "#1b7f4b"          # a test has the feature
 GAP = "#c8102e"           # a feature that no test has
@@ -92,7 +93,7 @@ def part(row, name):
 
 
 def is_valid(row):
-    return part(row, "solution").get("verdict") == "answer"
+    return part(row, "solution").get("verdict") == SolverVerdict.ANSWER
 
 
 def feature_list(document):
@@ -239,9 +240,9 @@ def table(rows):
             name = f'<a href="#chart-{index}">{name}</a>'
         cells = [
             f"<td>{name}</td>",
-            f"<td{bad(solution.get('verdict') != 'answer')}>{text(solution.get('text'))}</td>",
+            f"<td{bad(solution.get('verdict') != SolverVerdict.ANSWER)}>{text(solution.get('text'))}</td>",
             f"<td{bad(expected.get('status') not in ('match', 'none', 'refused', None))}>{text(expected.get('text'))}</td>",
-            f"<td{bad(tambril.get('verdict') != 'answer')}>{text(tambril.get('text'))}</td>",
+            f"<td{bad(tambril.get('verdict') != SolverVerdict.ANSWER)}>{text(tambril.get('text'))}</td>",
             f"<td{bad(agreement == 'DIFFER')}>{text(agreement)}</td>",
             f'<td class="num">{step_text(number(row.get("answer_first_at")))}</td>',
             f'<td class="num">{page_times(solution)}</td>',
@@ -278,7 +279,7 @@ def chart_card(index, row):
     name = text(row.get("file"))
     tambril = part(row, "tambril")
     answers = f"answer {text(answer)}"
-    if tambril.get("verdict") == "answer" and tambril.get("answer") != answer:
+    if tambril.get("verdict") == SolverVerdict.ANSWER and tambril.get("answer") != answer:
         answers += f", tambril {text(tambril.get('answer'))} ({text(row.get('agreement'))})"
     title = f'<h3 title="{name}"><a href="#row-{index}">{name}</a></h3><p>{answers}</p>'
     problem = " problem" if row.get("problem") else ""

@@ -6,9 +6,10 @@ meets the expectation of the folder it is in."""
 import os
 import sys
 import tempfile
+from dataclasses import asdict, dataclass
 
 from .. import candidates, signals
-from ..candidates import EXPECTATIONS, VERDICTS, limit_text
+from ..candidates import EXPECTATIONS, limit_text
 from .checking import PROG
 from .. import expected_results
 from ..errors import Interrupted, Usage
@@ -16,8 +17,59 @@ from ..isolation import Isolation
 from ..names import json_name, natural_key, shown
 from ..run import pool
 from .table import plural
+from ..verdict import JUDGED, Expectation, Verdict
 
-NOT_RUN = "NOT RUN"     # a cell that check-tests itself could not run
+NOT_RUN = Verdict.NOT_RUN     # a cell that check-tests itself could not run
+
+
+@dataclass
+class JudgedRun:
+    """A run as the report, the JSON and the page show it; seconds is its
+    wall time, file its input's (set once the run is placed in its row)."""
+    verdict: Verdict
+    detail: str
+    answer: int | None = None
+    seconds: float | None = None
+    cpu_seconds: float | None = None
+    peak_kib: int | None = None
+    isolation: str | None = None
+    measured_by: str | None = None
+    file: str | None = None
+
+    def to_json(self):
+        return {"file": self.file, **{key: value for key, value in asdict(self).items() if key != "file"}}
+
+
+@dataclass
+class CandidateResult:
+    """A candidate as the report, the JSON and the page show it."""
+    label: str
+    program: str
+    expectation: Expectation | None
+    built: bool
+    build_error: str | None
+    runs: list[JudgedRun]
+    caught_by: list[str]
+    failure: str | None
+    expected_results: list[str] | None
+    judged_by: str | None
+
+    def to_json(self):
+        return {**asdict(self), "runs": [run.to_json() for run in self.runs]}
+
+
+@dataclass
+class JudgingSummary:
+    """The summary's part of judging."""
+    candidates: int
+    candidate_inputs: int
+    candidate_time_limit: float
+    candidate_wall_limit: float
+    candidate_memory_limit_mib: int
+    isolation: dict
+    expectations_met: int
+    expectations_failed: int
+    without_expectation: int
 
 def find_submissions(folder):
     """(path, label, expectation) of every program in the five folders of a
@@ -104,14 +156,12 @@ def remove_quietly(folder):
 
 def cell_of(outcome):
     """A run as the report, the JSON and the page show it; seconds is its wall time."""
-    return {"verdict": outcome.verdict, "detail": outcome.detail, "answer": outcome.answer,
-            "seconds": outcome.wall_seconds, "cpu_seconds": outcome.cpu_seconds, "peak_kib": outcome.peak_kib,
-            "isolation": outcome.isolation, "measured_by": outcome.measured_by}
+    return JudgedRun(outcome.verdict, outcome.detail, outcome.answer, outcome.wall_seconds, outcome.cpu_seconds,
+                     outcome.peak_kib, outcome.isolation, outcome.measured_by)
 
 
 def not_run(detail):
-    return {"verdict": NOT_RUN, "detail": detail, "answer": None, "seconds": None, "cpu_seconds": None,
-            "peak_kib": None, "isolation": None, "measured_by": None}
+    return JudgedRun(NOT_RUN, detail)
 
 
 def judged_run(path, row, candidate, limits, workspace):
@@ -148,7 +198,7 @@ def run_all(inputs, rows, prepared, options, workspace):
 
 
 def verdict_text(cell):
-    return cell["verdict"] + (f" ({cell['detail']})" if cell["detail"] else "")
+    return cell.verdict + (f" ({cell.detail})" if cell.detail else "")
 
 
 def expectation_failure(candidate, valid, cells, limits, isolation, stated=None):
@@ -160,40 +210,40 @@ def expectation_failure(candidate, valid, cells, limits, isolation, stated=None)
         return None
     if candidate.build_error is not None:
         return f"{label} does not compile"
-    unjudged = [(row, cell) for row, cell in zip(valid, cells) if cell["verdict"] not in VERDICTS]
+    unjudged = [(row, cell) for row, cell in zip(valid, cells) if cell.verdict not in JUDGED]
     if unjudged:
         row, cell = unjudged[0]
         first = "" if len(unjudged) == 1 else ", the first"
         return (f"{label} could not be judged on {plural(len(unjudged), 'input')}{first}: {row['shown']}, "
                 f"{verdict_text(cell)}")
-    judged = [(row, cell) for row, cell in zip(valid, cells) if cell["verdict"] in VERDICTS]
+    judged = [(row, cell) for row, cell in zip(valid, cells) if cell.verdict in JUDGED]
     if stated is not None:
         return expected_results.failure(label, stated, judged)
-    verdicts = {cell["verdict"] for _, cell in judged}
-    if candidate.expectation == "accepted":
-        failed = [(row, cell) for row, cell in judged if cell["verdict"] != "OK"]
+    verdicts = {cell.verdict for _, cell in judged}
+    if candidate.expectation == Expectation.ACCEPTED:
+        failed = [(row, cell) for row, cell in judged if cell.verdict != Verdict.OK]
         if failed:
             row, cell = failed[0]
             first = "" if len(failed) == 1 else ", the first"
             return f"{label} fails {plural(len(failed), 'input')}{first}: {row['shown']}, {verdict_text(cell)}"
-    elif candidate.expectation == "wrong_answer":
-        worse = [(row, cell) for row, cell in judged if cell["verdict"] not in ("OK", "WRONG ANSWER")]
+    elif candidate.expectation == Expectation.WRONG_ANSWER:
+        worse = [(row, cell) for row, cell in judged if cell.verdict not in (Verdict.OK, Verdict.WRONG_ANSWER)]
         if worse:
             row, cell = worse[0]
             return f"{label} does worse than a wrong answer: {verdict_text(cell)} on {row['shown']}"
-        if "WRONG ANSWER" not in verdicts:
+        if Verdict.WRONG_ANSWER not in verdicts:
             return f"{label} passes every input: the set does not catch it"
-    elif candidate.expectation == "time_limit_exceeded":
-        if "TIME LIMIT" not in verdicts:
+    elif candidate.expectation == Expectation.TIME_LIMIT_EXCEEDED:
+        if Verdict.TIME_LIMIT not in verdicts:
             return (f"{label} never runs over the time limit ({limit_text(limits.cpu_seconds)} of CPU time): "
                     "the set does not catch it")
-    elif candidate.expectation == "memory_limit_exceeded":
-        if "MEMORY LIMIT" not in verdicts:
+    elif candidate.expectation == Expectation.MEMORY_LIMIT_EXCEEDED:
+        if Verdict.MEMORY_LIMIT not in verdicts:
             why = "" if isolation.layout else \
                 " (no memory control group: a failed allocation may show as a RUN-TIME ERROR)"
             return (f"{label} never runs over the memory limit ({limits.memory_mib} MiB): the set does not "
                     f"catch it{why}")
-    elif "RUN-TIME ERROR" not in verdicts:
+    elif Verdict.RUN_TIME_ERROR not in verdicts:
         return f"{label} never ends in a run-time error: the set does not catch it"
     return None
 
@@ -210,27 +260,22 @@ def results(prepared, valid, cells, limits, isolation, stated):
     judged = []
     for candidate, runs in zip(prepared, cells):
         source_states = stated.get(candidate.path)
-        caught = [row for row, cell in zip(valid, runs) if cell["verdict"] not in ("OK", NOT_RUN)]
-        judged.append({
-            "label": candidate.label, "program": json_name(candidate.path), "expectation": candidate.expectation,
-            "built": candidate.command is not None, "build_error": candidate.build_error,
-            "runs": [{"file": row["file"], **cell} for row, cell in zip(valid, runs)],
-            "caught_by": [row["file"] for row in caught],
-            "failure": expectation_failure(candidate, valid, runs, limits, isolation, source_states),
-            "expected_results": None if source_states is None else list(source_states.names),
-            "judged_by": judged_by(candidate, source_states),
-        })
+        caught = [row for row, cell in zip(valid, runs) if cell.verdict not in (Verdict.OK, NOT_RUN)]
+        for row, cell in zip(valid, runs):
+            cell.file = row["file"]
+        judged.append(CandidateResult(
+            candidate.label, json_name(candidate.path), candidate.expectation, candidate.command is not None,
+            candidate.build_error, runs, [row["file"] for row in caught],
+            expectation_failure(candidate, valid, runs, limits, isolation, source_states),
+            None if source_states is None else list(source_states.names), judged_by(candidate, source_states)))
     return judged
 
 
 def summarize(judged, valid, limits, isolation):
-    with_one = [c for c in judged if c["judged_by"] is not None]
-    failed = sum(1 for c in with_one if c["failure"])
-    return {"candidates": len(judged), "candidate_inputs": len(valid), "candidate_time_limit": limits.cpu_seconds,
-            "candidate_wall_limit": limits.wall_seconds, "candidate_memory_limit_mib": limits.memory_mib,
-            "isolation": isolation.describe(),
-            "expectations_met": len(with_one) - failed, "expectations_failed": failed,
-            "without_expectation": len(judged) - len(with_one)}
+    with_one = [c for c in judged if c.judged_by is not None]
+    failed = sum(1 for c in with_one if c.failure)
+    return JudgingSummary(len(judged), len(valid), limits.cpu_seconds, limits.wall_seconds, limits.memory_mib,
+                          isolation.describe(), len(with_one) - failed, failed, len(judged) - len(with_one))
 
 
 def judge(inputs, rows, prepared, options, workspace):

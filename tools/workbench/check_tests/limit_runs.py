@@ -7,6 +7,7 @@ went over it by the margin. The arithmetic is suggest_limits'."""
 
 import math
 import os
+from dataclasses import asdict, replace
 
 from ..errors import Usage
 from ..limits import Limits
@@ -14,8 +15,10 @@ from . import judging
 from .checking import PROG
 from ..run import pool
 from .suggest_limits import suggest
+from ..verdict import Expectation, SolverVerdict, Verdict
 
-FOLDER_ROLES = {"accepted": "accepted", "time_limit_exceeded": "too_slow", "memory_limit_exceeded": "too_big"}
+FOLDER_ROLES = {Expectation.ACCEPTED: "accepted", Expectation.TIME_LIMIT_EXCEEDED: "too_slow",
+               Expectation.MEMORY_LIMIT_EXCEEDED: "too_big"}
 
 
 def role(expectation, stated):
@@ -24,11 +27,11 @@ def role(expectation, stated):
     or None. A source's @EXPECTED_RESULTS@ decides over its folder: only
     CORRECT is accepted; CORRECT and TIMELIMIT, or TIMELIMIT alone, too slow."""
     if stated is not None:
-        if stated.verdicts == {"OK"}:
+        if stated.verdicts == {Verdict.OK}:
             return "accepted"
-        if stated.required == {"TIME LIMIT"}:
+        if stated.required == {Verdict.TIME_LIMIT}:
             return "too_slow"
-        if stated.required == {"MEMORY LIMIT"}:
+        if stated.required == {Verdict.MEMORY_LIMIT}:
             return "too_big"
         return None
     return FOLDER_ROLES.get(expectation)
@@ -50,7 +53,8 @@ def run_cells(tasks, jobs, what):
 
 
 def runs_of(tasks, cells):
-    return [{"file": row["file"], "shown": row["shown"], **cell} for (_, row, _, _, _), cell in zip(tasks, cells)]
+    return [{"file": row["file"], "shown": row["shown"], **asdict(replace(cell, file=row["file"]))}
+            for (_, row, _, _, _), cell in zip(tasks, cells)]
 
 
 def over_limits(base, proposal_time, proposal_memory, what):
@@ -65,8 +69,8 @@ def over_limits(base, proposal_time, proposal_memory, what):
 def measure(inputs, rows, prepared, stated, options, workspace):
     """Runs what --suggest-limits needs: (suggest()'s result with each
     candidate's runs and the limits they ran under, the valid rows)."""
-    paths = [path for path, row in zip(inputs, rows) if row["solution"]["verdict"] == "answer"]
-    valid = [row for row in rows if row["solution"]["verdict"] == "answer"]
+    paths = [path for path, row in zip(inputs, rows) if row["solution"]["verdict"] == SolverVerdict.ANSWER]
+    valid = [row for row in rows if row["solution"]["verdict"] == SolverVerdict.ANSWER]
     settings, base, jobs = options["suggest"], options["limits"], options["jobs"]
     chosen = [(candidate, role(candidate.expectation, stated.get(candidate.path))) for candidate in prepared]
     chosen = [(candidate, what) for candidate, what in chosen if what is not None]

@@ -8,6 +8,8 @@ section(document, text) takes the document's "limits" and the page's text()
 (escaping); a key that is missing or of another shape is left out, never a
 fault. The charts are inline SVG, drawn the same way from the same document."""
 
+from ..verdict import Verdict
+
 STYLE = """
 .limits svg { display: block; margin: 4px 0 12px; font: 11px sans-serif; }
 .limits .arith { margin: 2px 0; }
@@ -18,7 +20,7 @@ WIDTH, LABELS, ROW, TOP, RIGHT = 760, 280, 22, 36, 20
 LETTER = 6.5          # pixels a letter of the 11 px labels takes, about
 ROLE_COLOURS = {"accepted": "#2b8a3e", "too_slow": "#1864ab", "too_big": "#862e9c"}
 UNITS = {"time": "s", "memory": "MiB"}
-KEYS = {"time": ("cpu_seconds", 1, "TIME LIMIT"), "memory": ("peak_kib", 1024, "MEMORY LIMIT")}
+KEYS = {"time": ("cpu_seconds", 1, Verdict.TIME_LIMIT), "memory": ("peak_kib", 1024, Verdict.MEMORY_LIMIT)}
 
 
 def number(value):

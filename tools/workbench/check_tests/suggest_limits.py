@@ -15,6 +15,8 @@ import statistics
 from dataclasses import dataclass
 from decimal import Decimal
 
+from ..verdict import Verdict
+
 ROLES = ("accepted", "too_slow", "too_big")   # what a candidate's runs tell about the limits
 
 
@@ -139,7 +141,7 @@ def blocking(accepted):
         if not candidate.get("built", True):
             return f"{candidate['label']} does not compile: no limit is proposed without it"
         for run in candidate["runs"]:
-            if run["verdict"] != "OK":
+            if run["verdict"] != Verdict.OK:
                 detail = f" ({run['detail']})" if run.get("detail") else ""
                 return (f"{candidate['label']} gets {run['verdict']}{detail} on {run['shown']}: no limit is "
                         "proposed from accepted runs that fail")
@@ -162,8 +164,8 @@ def suggest(candidates, settings):
         slowest, largest = spread(candidate)
         standings.append({
             "label": candidate["label"], "role": candidate["role"], "slowest": slowest, "largest": largest,
-            "time": judged(candidate, "cpu_seconds", time, 1, "TIME LIMIT"),
-            "memory": judged(candidate, "peak_kib", memory, 1024, "MEMORY LIMIT"),
+            "time": judged(candidate, "cpu_seconds", time, 1, Verdict.TIME_LIMIT),
+            "memory": judged(candidate, "peak_kib", memory, 1024, Verdict.MEMORY_LIMIT),
         })
     failures = [] if blocked is None else [blocked]
     if blocked is None and time is None:

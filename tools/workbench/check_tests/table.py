@@ -1,8 +1,11 @@
 """The text table: one row per input, and the summary line that ends the
 report."""
 
+from dataclasses import asdict, dataclass, fields
+
 from .answer_step import latest
-from .verdicts import EXPECTED_INVALID, KNOWN_DIFFERENCE, ONE_LINE_READING
+from ..verdict import Agreement, ExpectedStatus, SolverVerdict
+from .verdicts import EXPECTED_INVALID
 
 
 def seconds_text(value):
@@ -47,27 +50,63 @@ def print_table(rows, out):
         out.write("  ".join(cells).rstrip() + "\n")
 
 
+@dataclass
+class Summary:
+    """The summary line's figures; judging (a JudgingSummary) and limits
+    (limits_json.summary) are there when candidates ran."""
+    inputs: int
+    valid: int
+    invalid: int
+    without_verdict: int
+    expected_match: int
+    expected_wrong: int
+    expected_missing: int
+    expected_invalid: int
+    invalid_refused: int
+    latest_answer_at: int | None
+    latest_answer_files: list[str]
+    agree: int
+    known_difference: int
+    one_line_reading: int
+    differ: int
+    problems: int
+    judging: "JudgingSummary | None" = None
+    limits: dict | None = None
+
+    def to_json(self):
+        """The judging figures follow the rows' in the same object, then limits."""
+        doc = {spec.name: getattr(self, spec.name) for spec in fields(self)[:-2]}
+        if self.judging is not None:
+            doc.update(asdict(self.judging))
+        if self.limits is not None:
+            doc["limits"] = self.limits
+        return doc
+
+
 def summarize(rows):
     count = lambda test: sum(1 for row in rows if test(row))
     latest_step, latest_files = latest(rows)
-    return {
-        "inputs": len(rows),
-        "valid": count(lambda r: r["solution"]["verdict"] == "answer"),
-        "invalid": count(lambda r: r["solution"]["verdict"] == "rejected"),
-        "without_verdict": count(lambda r: r["solution"]["verdict"] == "failed"),
-        "expected_match": count(lambda r: r["expected"]["status"] == "match"),
-        "expected_wrong": count(lambda r: r["expected"]["status"] not in ("match", "none") + EXPECTED_INVALID),
-        "expected_missing": count(lambda r: r["expected"]["status"] == "none"),
-        "expected_invalid": count(lambda r: r["expected"]["status"] in EXPECTED_INVALID),
-        "invalid_refused": count(lambda r: r["expected"]["status"] == "refused"),
-        "latest_answer_at": latest_step,
-        "latest_answer_files": latest_files,
-        "agree": count(lambda r: r["agreement"] == "agree"),
-        "known_difference": count(lambda r: r["agreement"] == KNOWN_DIFFERENCE),
-        "one_line_reading": count(lambda r: r["agreement"] == ONE_LINE_READING),
-        "differ": count(lambda r: r["agreement"] == "DIFFER"),
-        "problems": count(lambda r: r["problem"]),
-    }
+    statuses = [row["expected"]["status"] for row in rows]
+    agreements = [row["agreement"] for row in rows]
+    return Summary(
+        inputs=len(rows),
+        valid=count(lambda r: r["solution"]["verdict"] == SolverVerdict.ANSWER),
+        invalid=count(lambda r: r["solution"]["verdict"] == SolverVerdict.REJECTED),
+        without_verdict=count(lambda r: r["solution"]["verdict"] == SolverVerdict.FAILED),
+        expected_match=statuses.count(ExpectedStatus.MATCH),
+        expected_wrong=sum(1 for status in statuses
+                           if status not in (ExpectedStatus.MATCH, ExpectedStatus.NONE) + EXPECTED_INVALID),
+        expected_missing=statuses.count(ExpectedStatus.NONE),
+        expected_invalid=sum(1 for status in statuses if status in EXPECTED_INVALID),
+        invalid_refused=statuses.count(ExpectedStatus.REFUSED),
+        latest_answer_at=latest_step,
+        latest_answer_files=latest_files,
+        agree=agreements.count(Agreement.AGREE),
+        known_difference=agreements.count(Agreement.KNOWN_DIFFERENCE),
+        one_line_reading=agreements.count(Agreement.ONE_LINE_READING),
+        differ=agreements.count(Agreement.DIFFER),
+        problems=count(lambda r: r["problem"]),
+    )
 
 
 def plural(n, word):
@@ -75,31 +114,29 @@ def plural(n, word):
 
 
 def summary_line(s):
-    parts = [f"{plural(s['inputs'], 'input')}: {s['valid']} valid, {s['invalid']} invalid"]
-    if s["without_verdict"]:
-        parts[0] += f", {s['without_verdict']} without a verdict"
-    parts.append(f"expected answers {s['expected_match']} match, {s['expected_wrong']} wrong, "
-                 f"{s['expected_missing']} absent")
-    if s.get("expected_invalid"):
-        parts.append(f"meant invalid {s['invalid_refused']} refused, "
-                     f"{s['expected_invalid'] - s['invalid_refused']} not")
-    one_line = f"{s['one_line_reading']} one-line reading, " if s.get("one_line_reading") else ""
-    parts.append(f"tambril {s['agree']} agree, {s['known_difference']} known difference, {one_line}"
-                 f"{s['differ']} differ")
-    troubles = [plural(s["problems"], "input") + " with problems"] if s["problems"] else []
-    if "candidates" in s:
-        part = f"{plural(s['candidates'], 'candidate')} on {plural(s['candidate_inputs'], 'valid input')}"
-        if s["without_expectation"] == s["candidates"]:
+    parts = [f"{plural(s.inputs, 'input')}: {s.valid} valid, {s.invalid} invalid"]
+    if s.without_verdict:
+        parts[0] += f", {s.without_verdict} without a verdict"
+    parts.append(f"expected answers {s.expected_match} match, {s.expected_wrong} wrong, {s.expected_missing} absent")
+    if s.expected_invalid:
+        parts.append(f"meant invalid {s.invalid_refused} refused, {s.expected_invalid - s.invalid_refused} not")
+    one_line = f"{s.one_line_reading} one-line reading, " if s.one_line_reading else ""
+    parts.append(f"tambril {s.agree} agree, {s.known_difference} known difference, {one_line}{s.differ} differ")
+    troubles = [plural(s.problems, "input") + " with problems"] if s.problems else []
+    if s.judging is not None:
+        j = s.judging
+        part = f"{plural(j.candidates, 'candidate')} on {plural(j.candidate_inputs, 'valid input')}"
+        if j.without_expectation == j.candidates:
             part += ", with no expectation"
         else:
-            part += f": {s['expectations_met']} as expected, {s['expectations_failed']} not"
-            if s["without_expectation"]:
-                part += f", {s['without_expectation']} without an expectation"
+            part += f": {j.expectations_met} as expected, {j.expectations_failed} not"
+            if j.without_expectation:
+                part += f", {j.without_expectation} without an expectation"
         parts.append(part)
-        if s["expectations_failed"]:
-            troubles.append(plural(s["expectations_failed"], "expectation") + " failed")
-    if "limits" in s:
-        limits = s["limits"]
+        if j.expectations_failed:
+            troubles.append(plural(j.expectations_failed, "expectation") + " failed")
+    if s.limits is not None:
+        limits = s.limits
         shown = lambda value, unit: "none" if value is None else f"{value:g} {unit}"
         parts.append(f"limits proposed: {shown(limits['time_limit'], 's')}, {shown(limits['memory_limit_mib'], 'MiB')}"
                      + (f", {limits['sensitive']} sensitive" if limits["sensitive"] else ""))

@@ -9,6 +9,7 @@ import re
 import signal
 
 from ..names import json_name, shown
+from ..verdict import Agreement, ExpectedStatus, SolverVerdict
 
 ANSWER_FILE_LIMIT = 4096        # an expected-answer file longer than this holds no single number
 
@@ -116,44 +117,42 @@ def stopped_in_sum(run):
 def expected_verdict(answer_path, solution):
     """Whether the expected-answer file holds solution's answer."""
     if answer_path is None:
-        return {"file": None, "status": "none", "value": None, "text": "-"}
+        return {"file": None, "status": ExpectedStatus.NONE, "value": None, "text": "-"}
     result = {"file": json_name(answer_path), "value": None}
     try:
         with open(answer_path, "rb") as file:
             content = file.read(ANSWER_FILE_LIMIT + 1)
     except OSError as error:
-        result.update(status="unreadable", text=f"unreadable {shown(os.path.basename(answer_path))}: "
+        result.update(status=ExpectedStatus.UNREADABLE, text=f"unreadable {shown(os.path.basename(answer_path))}: "
                                                 f"{error.strerror}")
         return result
     number = content.strip() if len(content) <= ANSWER_FILE_LIMIT else b""
     if not EXPECTED_ANSWER.fullmatch(number):
-        result.update(status="no number", text=f"no number in {shown(os.path.basename(answer_path))}")
+        result.update(status=ExpectedStatus.NO_NUMBER, text=f"no number in {shown(os.path.basename(answer_path))}")
         return result
     result["value"] = int(number)
-    if solution["verdict"] == "answer" and solution["answer"] == result["value"]:
-        result.update(status="match", text="yes")
+    if solution["verdict"] == SolverVerdict.ANSWER and solution["answer"] == result["value"]:
+        result.update(status=ExpectedStatus.MATCH, text="yes")
     else:
-        result.update(status="mismatch", text=f"NO, expects {result['value']}")
+        result.update(status=ExpectedStatus.MISMATCH, text=f"NO, expects {result['value']}")
     return result
 
 
 # The statuses of an input that a made set holds as invalid: solution
 # refuses it, as it should, or it does not.
-EXPECTED_INVALID = ("refused", "not refused")
+EXPECTED_INVALID = (ExpectedStatus.REFUSED, ExpectedStatus.NOT_REFUSED)
 
 
 def expected_invalid(solution):
     """Whether solution refuses an input that is meant to be invalid."""
-    if solution["verdict"] == "rejected":
-        return {"file": None, "status": "refused", "value": None, "text": "yes, invalid"}
-    return {"file": None, "status": "not refused", "value": None, "text": "NO, expects invalid"}
+    if solution["verdict"] == SolverVerdict.REJECTED:
+        return {"file": None, "status": ExpectedStatus.REFUSED, "value": None, "text": "yes, invalid"}
+    return {"file": None, "status": ExpectedStatus.NOT_REFUSED, "value": None, "text": "NO, expects invalid"}
 
 
 # The two ways in which tambril answers a valid input otherwise than
 # solution by design, which are no problem.
-KNOWN_DIFFERENCE = "known difference"     # tambril does not count the marks before its first step
-ONE_LINE_READING = "one-line reading"     # tambril reads N alone from a file laid out on one line
-KNOWN_DIFFERENCES = (KNOWN_DIFFERENCE, ONE_LINE_READING)
+KNOWN_DIFFERENCES = (Agreement.KNOWN_DIFFERENCE, Agreement.ONE_LINE_READING)
 
 # How tambril reads a file (doc/running.md): after N it skips the rest of the
 # line, which ends at a line feed or a carriage return; every byte up to 32
@@ -183,25 +182,25 @@ def agreement(solution, tambril, initial_count, reads_n_alone=lambda: False):
     only then); known difference (solution's answer is the initial count
     alone, which tambril does not count, and tambril answers less); DIFFER;
     or n/a for an input solution does not answer."""
-    if solution["verdict"] != "answer":
-        return "n/a"
-    if tambril["verdict"] != "answer":
-        return "DIFFER"
+    if solution["verdict"] != SolverVerdict.ANSWER:
+        return Agreement.NOT_APPLICABLE
+    if tambril["verdict"] != SolverVerdict.ANSWER:
+        return Agreement.DIFFER
     if solution["answer"] == tambril["answer"]:
-        return "agree"
+        return Agreement.AGREE
     if tambril["answer"] == 0 and reads_n_alone():
-        return ONE_LINE_READING
+        return Agreement.ONE_LINE_READING
     if tambril["answer"] < solution["answer"] == initial_count:
-        return KNOWN_DIFFERENCE
-    return "DIFFER"
+        return Agreement.KNOWN_DIFFERENCE
+    return Agreement.DIFFER
 
 
 def has_problem(row):
     """An input that is not valid (unless it is meant to be invalid and
     solution refuses it), whose expected answer does not match, or on which
     the solvers differ for other than a known reason."""
-    if row["expected"]["status"] == "refused":
+    if row["expected"]["status"] == ExpectedStatus.REFUSED:
         return False
-    return (row["solution"]["verdict"] != "answer"
-            or row["expected"]["status"] not in ("match", "none")
-            or row["agreement"] not in ("agree",) + KNOWN_DIFFERENCES)
+    return (row["solution"]["verdict"] != SolverVerdict.ANSWER
+            or row["expected"]["status"] not in (ExpectedStatus.MATCH, ExpectedStatus.NONE)
+            or row["agreement"] not in (Agreement.AGREE,) + KNOWN_DIFFERENCES)

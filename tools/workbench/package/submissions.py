@@ -21,14 +21,10 @@ import re
 from .. import expected_results
 from ..errors import Usage
 from ..names import shown
+from ..verdict import Expectation, Verdict
 
-FOLDERS = {
-    "accepted": "accepted",
-    "wrong_answer": "wrong_answer",
-    "time_limit_exceeded": "time_limit_exceeded",
-    "run_time_error": "run_time_error",
-    "memory_limit_exceeded": "run_time_error",
-}
+FOLDERS = {expectation: expectation for expectation in Expectation} | {
+    Expectation.MEMORY_LIMIT_EXCEEDED: Expectation.RUN_TIME_ERROR}
 # The endings by which judges tell a submission's language: C, C++, Python, Java, Kotlin.
 LANGUAGES = (".c", ".cpp", ".cc", ".cxx", ".c++", ".C", ".py", ".java", ".kt")
 FILE_NAME = re.compile(r"[a-zA-Z0-9_][a-zA-Z0-9_.-]{0,254}")
@@ -38,8 +34,9 @@ EXPECTED_RESULTS = re.compile(rb"^[ \t]*(//|#|/\*(?=.*\*/[ \t]*$)).*@EXPECTED_RE
                               re.MULTILINE | re.IGNORECASE)
 # The folder of each verdict a comment may name besides OK.
 STATED_FOLDERS = {
-    "WRONG ANSWER": "wrong_answer", "NO ANSWER": "wrong_answer", "TIME LIMIT": "time_limit_exceeded",
-    "RUN-TIME ERROR": "run_time_error", "MEMORY LIMIT": "run_time_error",
+    Verdict.WRONG_ANSWER: Expectation.WRONG_ANSWER, Verdict.NO_ANSWER: Expectation.WRONG_ANSWER,
+    Verdict.TIME_LIMIT: Expectation.TIME_LIMIT_EXCEEDED,
+    Verdict.RUN_TIME_ERROR: Expectation.RUN_TIME_ERROR, Verdict.MEMORY_LIMIT: Expectation.RUN_TIME_ERROR,
 }
 
 
@@ -104,4 +101,4 @@ def placed(source, folder, notes):
         notes.append(f"{shown(source)} may get {' or '.join(sorted(stated.required))} ({stated.text}): no verdict "
                      "folder takes such a solution in both checkers: left out")
         return None
-    return folders[0] if folders else "accepted"
+    return folders[0] if folders else Expectation.ACCEPTED

@@ -18,6 +18,7 @@ from .. import candidates, command_line, programs, signals
 from ..errors import Interrupted, Usage
 from ..isolation import Isolation
 from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits, time_limit
+from ..verdict import Verdict
 from ..names import shown
 from ..progress import Count, Progress, end_line
 from .. import solvers as solver_runs
@@ -291,7 +292,7 @@ def stress_candidate(options, solvers, candidate, work, isolation):
                 sys.stderr.write(f"{PROG}: seed {seed} (N={n}, M={m}, {shape}): solution does not answer"
                                  " the generated input\n")
                 return 1
-            if outcome.verdict != "OK":
+            if outcome.verdict != Verdict.OK:
                 end_line()
                 sys.stderr.write(f"{PROG}: seed {seed} (N={n}, M={m}, {shape}): {candidate.label}: "
                                  f"{verdict_text(outcome)}\n")
