@@ -24,7 +24,7 @@ test_packages=(
   tesseract-ocr       # ...and read a few names back from the picture
   fonts-dejavu-core   # the font the page is drawn in
   graphviz            # tambril-explain's drawings of small inputs: neato lays the graph out
-  python3-jsonschema  # every --json report the tests make is held to tools/workbench/report.schema.json
+  python3-jsonschema  # every --json report the tests make is held to tools/workbench/report/report.schema.json
 )
 
 packages=("${build_packages[@]}")

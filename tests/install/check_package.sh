@@ -35,13 +35,13 @@ $files
 expected:
 $expected"
 module_files=$(dpkg-deb -c "$deb" | awk -v modules="$modules" '$1 !~ /^d/ && index($6, modules) == 1 { print $6 }')
-for module in __init__.py candidates.py programs.py installed_layout.json check_tests/cli.py stress/cli.py \
-    make_set/cli.py make_set/plan.py package/cli.py package/validator.cpp report.schema.json; do
+for module in __init__.py judge/candidates.py programs.py installed_layout.json check_tests/cli.py stress/cli.py \
+    make_set/cli.py make_set/plan.py package/cli.py package/validator.cpp report/report.schema.json; do
   grep -qx "$modules$module" <<<"$module_files" || fail "$modules$module is not in the package"
 done
 if grep -v -e '\.py$' -e '^\./usr/share/tambril-solvers/workbench/installed_layout\.json$' \
     -e '^\./usr/share/tambril-solvers/workbench/package/validator\.cpp$' \
-    -e '^\./usr/share/tambril-solvers/workbench/report\.schema\.json$' <<<"$module_files"; then
+    -e '^\./usr/share/tambril-solvers/workbench/report/report\.schema\.json$' <<<"$module_files"; then
   fail "files other than modules in $modules"
 fi
 

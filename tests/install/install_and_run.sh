@@ -15,7 +15,7 @@ for file in bin/solution bin/tambril bin/tambril-explain bin/tambril-check-tests
     bin/tambril-make-set bin/tambril-package libexec/tambril-solvers/random_task \
     libexec/tambril-solvers/input_validator libexec/tambril-solvers/sandbox_run share/tambril-solvers/plan/tambril.plan \
     share/tambril-solvers/example/tambril.dat share/tambril-solvers/workbench/package/validator.cpp \
-    share/tambril-solvers/workbench/report.schema.json \
+    share/tambril-solvers/workbench/report/report.schema.json \
     share/man/man1/solution.1 share/man/man1/tambril.1 share/man/man1/tambril-explain.1 \
     share/man/man1/tambril-check-tests.1 share/man/man1/tambril-stress.1 share/man/man1/tambril-gen.1 \
     share/man/man1/tambril-make-set.1 share/man/man1/tambril-package.1; do

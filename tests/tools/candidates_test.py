@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the candidate runner of check-tests and stress (workbench.candidates)
+"""Checks the candidate runner of check-tests and stress (workbench.judge.candidates)
 on the fixtures in tests/tools/submissions and on small programs made here:
 the refusals of what cannot be run, the compile of a C++ source and its
 error, each verdict with its detail, the answer read from tambril.sol in any
@@ -21,9 +21,9 @@ source = os.path.abspath(sys.argv[1])
 sys.path.insert(0, os.path.join(source, "tools"))
 sys.dont_write_bytecode = True
 
-from workbench import candidates  # noqa: E402
+from workbench.judge import candidates  # noqa: E402
 from workbench.errors import Usage  # noqa: E402
-from workbench.isolation import Isolation  # noqa: E402
+from workbench.run.isolation import Isolation  # noqa: E402
 from workbench.limits import Limits  # noqa: E402
 
 SUBMISSIONS = os.path.join(source, "tests", "tools", "submissions")

@@ -1,4 +1,4 @@
-"""Holds check-tests --json reports to tools/workbench/report.schema.json.
+"""Holds check-tests --json reports to tools/workbench/report/report.schema.json.
   check_json_schema.py REPORT...
 Each way a report breaks the schema is named on standard error, with where
 in the report; the exit status is 1 when one does, else 0. The Python tests
@@ -11,7 +11,7 @@ import sys
 import jsonschema
 
 SCHEMA_PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools", "workbench",
-                           "report.schema.json")
+                           "report", "report.schema.json")
 
 
 def load_schema():

@@ -13,7 +13,7 @@ submissions="$source/tests/tools/submissions"
 work=$(mktemp -d "${TMPDIR:-/tmp}/check-tests-candidates-test.XXXXXX")
 trap 'chmod -R u+rwX "$work"; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-report_schema() {  # report_schema REPORT...: each as tools/workbench/report.schema.json describes it
+report_schema() {  # report_schema REPORT...: each as tools/workbench/report/report.schema.json describes it
   python3 "$source/tests/tools/check_json_schema.py" "$@" || fail "$* not as the report schema describes"
 }
 mkdir "$work/tmp" "$work/cwd" "$work/set"

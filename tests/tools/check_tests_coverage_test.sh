@@ -12,7 +12,7 @@ check="$source/tools/check-tests"
 work=$(mktemp -d "${TMPDIR:-/tmp}/check-tests-coverage.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-report_schema() {  # report_schema REPORT...: each as tools/workbench/report.schema.json describes it
+report_schema() {  # report_schema REPORT...: each as tools/workbench/report/report.schema.json describes it
   python3 "$source/tests/tools/check_json_schema.py" "$@" || fail "$* not as the report schema describes"
 }
 export TMPDIR="$work"

@@ -15,7 +15,7 @@ gen="$build/gen/tambril-gen"
 work=$(mktemp -d "${TMPDIR:-/tmp}/check-tests-every-kind.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-report_schema() {  # report_schema REPORT...: each as tools/workbench/report.schema.json describes it
+report_schema() {  # report_schema REPORT...: each as tools/workbench/report/report.schema.json describes it
   python3 "$source/tests/tools/check_json_schema.py" "$@" || fail "$* not as the report schema describes"
 }
 export TMPDIR="$work"

@@ -10,7 +10,7 @@ check="$source/tools/check-tests"
 work=$(mktemp -d "${TMPDIR:-/tmp}/check-tests-test.XXXXXX")
 trap 'chmod -R u+rwX "$work"; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-report_schema() {  # report_schema REPORT...: each as tools/workbench/report.schema.json describes it
+report_schema() {  # report_schema REPORT...: each as tools/workbench/report/report.schema.json describes it
   python3 "$source/tests/tools/check_json_schema.py" "$@" || fail "$* not as the report schema describes"
 }
 [ -x /usr/bin/time ] || fail "GNU time is missing, which measures the peak memory (bash scripts/install-deps.sh)"

@@ -27,7 +27,7 @@ build, source = (os.path.abspath(path) for path in sys.argv[1:3])
 sys.path.insert(0, os.path.join(source, "tools"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from workbench.check_tests import candidate_page, drawings, html_report, step_chart  # noqa: E402
+from workbench.report import candidate_page, drawings, html_report, step_chart  # noqa: E402
 import page_layout  # noqa: E402
 import page_screenshot  # noqa: E402
 import png_pixels  # noqa: E402

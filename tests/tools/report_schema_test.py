@@ -1,4 +1,4 @@
-"""tools/workbench/report.schema.json: a valid schema, that two real reports
+"""tools/workbench/report/report.schema.json: a valid schema, that two real reports
 of check-tests (candidates judged, and --suggest-limits) meet, and that
 refuses each report broken one way (a verdict misspelt, a key missing or
 added, a value of another type).

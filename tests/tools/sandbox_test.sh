@@ -24,7 +24,7 @@ outside=$(mktemp -d "$build/sandbox-test-outside.XXXXXX")      # a set and a TMP
 listener=
 trap '[ -z "$listener" ] || kill "$listener" 2> /dev/null; chmod -R u+rwX "$work" "$outside"; rm -rf "$work" "$outside"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-report_schema() {  # report_schema REPORT...: each as tools/workbench/report.schema.json describes it
+report_schema() {  # report_schema REPORT...: each as tools/workbench/report/report.schema.json describes it
   python3 "$source/tests/tools/check_json_schema.py" "$@" || fail "$* not as the report schema describes"
 }
 mkdir "$work/tmp" "$work/set" "$work/cwd" "$outside/set" "$outside/tmp"

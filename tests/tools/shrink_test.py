@@ -14,7 +14,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(sys.argv[1], "tools"))
 
 from workbench.stress.shrink import shrink  # noqa: E402
-from workbench.task_graph import Task, parse, without_edges, without_marks, without_vertices  # noqa: E402
+from workbench.testset.task_graph import Task, parse, without_edges, without_marks, without_vertices  # noqa: E402
 
 
 def fail(message):

@@ -19,7 +19,7 @@ import tempfile
 
 build, source = (os.path.abspath(path) for path in sys.argv[1:3])
 sys.path.insert(0, os.path.join(source, "tools"))
-from workbench.stress import failure_page  # noqa: E402
+from workbench.report import failure_page  # noqa: E402
 
 INITIAL = "#!/bin/sh\nawk 'NR == 2 { for (i = 1; i <= NF; i++) s += $i; print s }' tambril.dat\n"
 SHRUNK = "3\n0 1 0\n2\n2 3\n3 1\n"

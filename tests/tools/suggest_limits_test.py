@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks the arithmetic of check-tests --suggest-limits on fixed
-measurements (workbench.check_tests.suggest_limits): the factor, the rounding
+measurements (workbench.judge.suggest_limits): the factor, the rounding
 step, the margins on both sides, a run stopped at its limit, the sensitive
 and the uncaught candidates, accepted runs that fail; the refusals of its
 options; and the reading of a source's @EXPECTED_RESULTS@ with its rules.
@@ -17,10 +17,10 @@ source = os.path.abspath(sys.argv[1])
 sys.path.insert(0, os.path.join(source, "tools"))
 sys.dont_write_bytecode = True
 
-from workbench import expected_results  # noqa: E402
+from workbench.judge import expected_results  # noqa: E402
 from workbench.check_tests import limit_options  # noqa: E402
-from workbench.check_tests.suggest_limits import Rule, Settings, suggest  # noqa: E402
-from workbench.check_tests.judging import JudgedRun  # noqa: E402
+from workbench.judge.suggest_limits import Rule, Settings, suggest  # noqa: E402
+from workbench.judge.judging import JudgedRun  # noqa: E402
 from workbench.verdict import Verdict  # noqa: E402
 from workbench.errors import Usage  # noqa: E402
 

@@ -1,4 +1,4 @@
-"""File names as a table row, a JSON string and a sort key see them."""
+"""File names as a table row, a JSON string and a sort key see them; counts as the reports say them."""
 
 import os
 import re
@@ -23,3 +23,7 @@ def natural_key(name):
     raw = os.fsencode(name)
     parts = re.split(rb"([0-9]+)", raw)   # text, number, text, ...: kinds line up by position
     return [int(part) if index % 2 else part for index, part in enumerate(parts)], raw
+
+
+def plural(n, word):
+    return f"{n} {word}" + ("" if n == 1 else "s")

@@ -22,7 +22,6 @@ import time
 
 from .errors import Interrupted
 from .progress import end_line
-from .run.process import kill_group
 
 HANDLED = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
 SWEEP_EVERY = 0.05        # seconds between two sweeps while threads finish their step
@@ -153,6 +152,15 @@ def stop_all(futures=()):
         _, running = concurrent.futures.wait(futures, timeout=SWEEP_EVERY)
         if not running:
             return
+
+
+def kill_group(pid):
+    """Kills the process group that pid leads (the one way every tool does);
+    gone already is fine."""
+    try:
+        os.killpg(pid, signal.SIGKILL)
+    except OSError:
+        pass
 
 
 def children():

@@ -9,19 +9,21 @@ import os
 import re
 import sys
 
-from . import candidate_text, judging, limit_options, limit_runs, limits_json, limits_text
-from .. import command_line, expected_results, signals
-from .checking import PROG, check_all
+from ..report import candidate_text, limits_json, limits_text
+from ..judge import expected_results, judging, limit_runs
+from . import limit_options
+from .. import command_line, signals
+from ..testset.checking import PROG, check_all
 from ..errors import Usage
 from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits
-from .features import coverage, required_gaps
-from .coverage_text import print_coverage
-from .drawings import collect as collect_drawings
-from .inputs import collect_inputs
-from .json_report import document, write_json
+from ..testset.features import coverage, required_gaps
+from ..report.coverage_text import print_coverage
+from ..report.drawings import collect as collect_drawings
+from ..testset.inputs import collect_inputs
+from ..report.json_report import document, write_json
 from ..names import shown
 from ..programs import locate
-from .table import print_table, summarize, summary_line
+from ..report.table import print_table, summarize, summary_line
 
 USAGE = ("usage: tools/check-tests [--build DIR] [--json FILE] [--html FILE] [--jobs N] [--timeout SECONDS]"
          " [--require-all] [--submissions DIR] [--candidate PROGRAM]... [--time-limit SECONDS]"
@@ -230,7 +232,7 @@ def check_outputs(options):
         raise Usage("--json and --html name the same file")
     if options["html"]:
         try:
-            return importlib.import_module(".html_report", __package__)
+            return importlib.import_module("..report.html_report", __package__)
         except Exception as error:  # noqa: BLE001 -- any fault of the page maker is a refusal
             raise Usage(f"--html: the page maker cannot be loaded ({type(error).__name__}: {error})")
     return None

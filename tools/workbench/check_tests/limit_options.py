@@ -6,7 +6,7 @@ import re
 from decimal import Decimal
 
 from ..errors import Usage
-from .suggest_limits import Rule, Settings
+from ..judge.suggest_limits import Rule, Settings
 
 FLAG = "--suggest-limits"
 DEFAULTS = Settings()

@@ -5,6 +5,6 @@ One module per concern:
   plan      reading a plan: its lines, names and generator calls, refusals
   programs  finding tambril-gen and solution, built or installed
   making    one test: the generator's input, solution's verdict and answer
-  folder    the set's folder: made aside, then put in place whole
   cli       options, usage errors, the order of the whole run
+The set's folder, which check-tests and package read too, is testset/folder.
 """

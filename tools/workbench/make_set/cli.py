@@ -7,7 +7,7 @@ import sys
 from .. import command_line, signals
 from ..errors import Failure, Usage
 from ..outdir import check_target
-from .folder import INVALID, MARK, Staging
+from ..testset.folder import INVALID, MARK, Staging
 from .making import generator_kinds, make
 from .plan import check_kinds, read_plan
 from ..run import pool

@@ -8,7 +8,7 @@ import os
 import re
 
 from ..errors import Usage
-from ..make_set.folder import INVALID, MARK, MARK_TEXT, ORDER_HEADING
+from ..testset.folder import INVALID, MARK, MARK_TEXT, ORDER_HEADING
 from ..names import natural_key, shown
 
 Test = collections.namedtuple("Test", "name path data answer")  # answer None: an invalid input

@@ -18,7 +18,7 @@ BAPCtools allows one verdict a folder): it is left out, and a note says so."""
 import os
 import re
 
-from .. import expected_results
+from ..judge import expected_results
 from ..errors import Usage
 from ..names import shown
 from ..verdict import Expectation, Verdict

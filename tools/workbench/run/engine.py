@@ -22,7 +22,7 @@ from dataclasses import dataclass
 from .. import signals
 from ..errors import Interrupted
 from ..limits import box_limits
-from ..sandboxed import SandboxFailure
+from .sandboxed import SandboxFailure
 from .process import RUNNING, kill_group
 
 GNU_TIME = "/usr/bin/time"

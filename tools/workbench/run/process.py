@@ -1,18 +1,10 @@
-"""The process groups that runs start: the one way to kill a group, and the
-one registry of the groups still running, which an interrupt ends at once
-(and which then refuses to start more)."""
+"""The process groups that runs start: the one registry of the groups still
+running, which an interrupt ends at once (and which then refuses to start
+more). A group is killed the one way every tool does (signals.kill_group)."""
 
-import os
-import signal
 import threading
 
-
-def kill_group(pid):
-    """Kills the process group that pid leads; gone already is fine."""
-    try:
-        os.killpg(pid, signal.SIGKILL)
-    except OSError:
-        pass
+from ..signals import kill_group
 
 
 class Running:

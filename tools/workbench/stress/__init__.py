@@ -4,5 +4,5 @@ entry point):
 
   cli     options, the loop of inputs, what is kept and shown of a failure
   shrink  the smallest failing task that removals reach
-  failure_page  the page beside the shrunk input: it drawn step by step, both answers, the account
+The page beside a shrunk input is report/failure_page.
 """

@@ -14,19 +14,18 @@ import sys
 import tempfile
 import time
 
-from .. import candidates, command_line, programs, signals
+from ..judge import candidates
+from .. import command_line, programs, signals, solvers as solver_runs
 from ..errors import Interrupted, Usage
-from ..isolation import Isolation
+from ..run.isolation import Isolation
 from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits, time_limit
 from ..verdict import Verdict
 from ..names import shown
 from ..progress import Count, Progress, end_line
-from .. import solvers as solver_runs
 from ..run import engine
 from .shrink import shrink
-from . import failure_page
-from .. import drawing
-from ..task_graph import parse
+from ..report import drawing, failure_page
+from ..testset.task_graph import parse
 
 PROG = "stress"
 SHAPES = ("random", "path", "tree", "bipartite", "forest")

@@ -10,7 +10,7 @@ a whole round keeps nothing, so that in the end no single removal of a
 vertex or an edge and no single unmarking keeps the failure. The same
 predicate answers give the same result."""
 
-from ..task_graph import without_edges, without_marks, without_vertices
+from ..testset.task_graph import without_edges, without_marks, without_vertices
 
 # Each kind of removal: how many items the task has, and the task without
 # the items at positions low to high - 1.

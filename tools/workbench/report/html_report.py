@@ -16,8 +16,8 @@ import os
 from html import escape
 
 from . import candidate_page, limits_page, step_chart
-from ..names import shown
-from .table import HEADER, memory_text, plural, step_text, times_text
+from ..names import plural, shown
+from .table import HEADER, memory_text, step_text, times_text
 from ..verdict import SolverVerdict
 
 MARK = "#1b7f4b"          # a test has the feature

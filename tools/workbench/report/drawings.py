@@ -8,7 +8,8 @@ import shutil
 import tempfile
 from html import escape
 
-from .. import drawing, signals
+from . import drawing
+from .. import signals
 from ..limits import Limits
 from ..run import engine
 from ..verdict import SolverVerdict

@@ -4,10 +4,11 @@ memory), the limits and the isolation of the runs, each candidate's line (its
 expectation and the inputs that caught it, the first named), the compiler's
 text of a source that did not compile, and the expectations that fail."""
 
-from ..isolation import measured_words, sandbox_words
-from .judging import NOT_RUN
-from .table import memory_text, plural, times_text
+from ..run.isolation import measured_words, sandbox_words
+from ..judge.judging import NOT_RUN
+from .table import memory_text, times_text
 from ..verdict import Verdict
+from ..names import plural
 
 COMPILER_LINES = 12       # lines of the compiler's text shown for a source that did not compile
 

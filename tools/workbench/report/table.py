@@ -3,9 +3,11 @@ report."""
 
 from dataclasses import asdict, dataclass, fields
 
-from .answer_step import latest
+from ..testset.answer_step import latest
 from ..verdict import Agreement, ExpectedStatus, SolverVerdict
-from .verdicts import EXPECTED_INVALID
+from ..testset.verdicts import EXPECTED_INVALID
+from ..judge.judging import JudgingSummary
+from ..names import plural
 
 
 def seconds_text(value):
@@ -70,7 +72,7 @@ class Summary:
     one_line_reading: int
     differ: int
     problems: int
-    judging: "JudgingSummary | None" = None
+    judging: JudgingSummary | None = None
     limits: dict | None = None
 
     def to_json(self):
@@ -107,10 +109,6 @@ def summarize(rows):
         differ=agreements.count(Agreement.DIFFER),
         problems=count(lambda r: r["problem"]),
     )
-
-
-def plural(n, word):
-    return f"{n} {word}" + ("" if n == 1 else "s")
 
 
 def summary_line(s):

@@ -4,7 +4,7 @@ disagrees with them would credit the input with features it lacks."""
 
 import json
 
-from .verdict import SolverVerdict
+from ..verdict import SolverVerdict
 
 EXPLAIN_PROGRAM = ("explain", "tambril-explain")   # under the build directory
 OUTPUT_LIMIT = 16 << 20         # bytes kept of its standard output; a document is far smaller

@@ -4,10 +4,10 @@ screenful for a set of a hundred inputs."""
 
 import os
 
-from .answer_step import latest
-from .features import GROUPS, FEATURES, required_gaps
-from .verdicts import EXPECTED_INVALID
-from .table import plural
+from ..testset.answer_step import latest
+from ..testset.features import GROUPS, FEATURES, required_gaps
+from ..testset.verdicts import EXPECTED_INVALID
+from ..names import plural
 
 NAMES_SHOWN = 4                 # inputs named on a feature's line; the rest are counted
 

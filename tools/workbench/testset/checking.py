@@ -6,13 +6,13 @@ import os
 import shutil
 import tempfile
 
-from .. import explain, signals
+from . import explain
+from .. import signals, solvers
 from ..errors import Interrupted
 from .answer_step import first_step
 from .features import Facts, features_of
 from .inputs import find_answer_file, meant_invalid
 from ..names import json_name, shown
-from .. import solvers
 from ..run import engine, pool
 from ..solvers import OUTPUT_FILES
 from .scratch import SCRATCH_INPUT, WorkDirectories, place_input

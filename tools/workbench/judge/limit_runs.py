@@ -12,7 +12,7 @@ from dataclasses import asdict, replace
 from ..errors import Usage
 from ..limits import Limits
 from . import judging
-from .checking import PROG
+from ..testset.checking import PROG
 from ..run import pool
 from .suggest_limits import suggest
 from ..verdict import Expectation, SolverVerdict, Verdict

@@ -5,7 +5,7 @@ import functools
 import os
 
 from ..errors import Usage
-from ..make_set.folder import INVALID, MARK
+from .folder import INVALID, MARK
 from ..names import natural_key, shown
 
 INPUT_SUFFIXES = (".dat", ".in")

@@ -8,15 +8,14 @@ import sys
 import tempfile
 from dataclasses import asdict, dataclass
 
-from .. import candidates, signals
-from ..candidates import EXPECTATIONS, limit_text
-from .checking import PROG
-from .. import expected_results
+from . import candidates, expected_results
+from .. import signals
+from .candidates import EXPECTATIONS, limit_text
+from ..testset.checking import PROG
 from ..errors import Interrupted, Usage
-from ..isolation import Isolation
-from ..names import json_name, natural_key, shown
+from ..run.isolation import Isolation
+from ..names import json_name, natural_key, plural, shown
 from ..run import pool
-from .table import plural
 from ..verdict import JUDGED, Expectation, Verdict
 
 NOT_RUN = Verdict.NOT_RUN     # a cell that check-tests itself could not run

@@ -4,8 +4,8 @@ limit with its arithmetic (the largest accepted use, the factor, the rounding
 step, the margin) and every candidate against it; then the sensitive
 candidates and what fails."""
 
-from ..isolation import measured_words, sandbox_words
-from .table import plural
+from ..run.isolation import measured_words, sandbox_words
+from ..names import plural
 
 ROLE_NAMES = {"accepted": "accepted", "too_slow": "too slow", "too_big": "too big"}
 UNITS = {"time": "s", "memory": "MiB"}

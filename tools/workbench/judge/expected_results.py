@@ -12,9 +12,9 @@ sentence that says how a candidate's runs break the statement."""
 import re
 from dataclasses import dataclass
 
-from .errors import Usage
-from .names import shown
-from .verdict import Verdict
+from ..errors import Usage
+from ..names import shown
+from ..verdict import Verdict
 
 NAME = "@EXPECTED_RESULTS@"
 TAG = NAME + ":"

@@ -10,10 +10,11 @@ shows as "-" or is left out, never as a fault."""
 
 import os
 
-from .. import expected_results
-from ..isolation import measured_words, sandbox_words
-from .table import memory_text, plural, times_text
+from ..judge import expected_results
+from ..run.isolation import measured_words, sandbox_words
+from .table import memory_text, times_text
 from ..verdict import Expectation, Verdict
+from ..names import plural
 
 VERDICT_COLOURS = {         # each cell's fill
     Verdict.OK: "#b2f2bb",

@@ -16,7 +16,7 @@ import subprocess
 import threading
 
 from . import sandbox
-from .run.process import kill_group
+from ..signals import kill_group
 
 INIT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sandbox_init.py")
 VERSION = 1                       # of the messages (sandbox_init.VERSION)

@@ -12,10 +12,11 @@ memory."""
 
 import os
 
-from . import cgroup, programs, sandbox
-from .errors import Usage
-from .limits import FILE_SIZE_LIMIT, PROCESS_LIMIT
-from .run.engine import find_gnu_time
+from . import cgroup, sandbox
+from .. import programs
+from ..errors import Usage
+from ..limits import FILE_SIZE_LIMIT, PROCESS_LIMIT
+from .engine import find_gnu_time
 from .sandboxed import Sandboxes, SandboxFailure
 
 # $@: the cgroup.procs files to join, --, RLIMIT_CPU seconds, RLIMIT_FSIZE in
