@@ -14,10 +14,11 @@ from .errors import Usage
 
 DEFAULT_TIME_LIMIT = 2.0          # CPU seconds a run
 DEFAULT_MEMORY_LIMIT = 256        # MiB a run
-# What solution and tambril need on the largest input (N = 2000, M = 200000):
-# a peak of 3.4 and 1.9 MiB as GNU time measures it, 3.0 and 1.7 MiB as a
-# run's control group does. A limit below it could not even run the
-# reference, so it is refused as a mistake.
+# What solution and tambril need on the largest inputs (N = 2000, M = 200000;
+# N = 2000 without edges): a peak of 3.3 and 1.8 MiB as GNU time measures
+# it, 2.8 and 1.0 MiB as a run's control group does. The one statement of
+# that figure: a limit below it could not even run the reference, so it is
+# refused as a mistake.
 SOLVERS_NEED_MIB = 4
 FILE_SIZE_LIMIT = 64 << 20        # bytes of one file a candidate writes (its answer is read up to 1 MiB)
 TMP_SIZE = 64 << 20               # bytes of the private /tmp inside the sandbox

@@ -15,7 +15,7 @@ from . import limit_options
 from .. import command_line, signals
 from ..testset.checking import PROG, check_all
 from ..errors import Usage
-from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits
+from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, SOLVERS_NEED_MIB, Limits
 from ..testset.features import coverage, required_gaps
 from ..report.coverage_text import print_coverage
 from ..report.drawings import collect as collect_drawings
@@ -172,7 +172,7 @@ def parser():
                                 "  --time-limit S  a candidate's CPU time limit a run, in seconds (default 2)")
     command_line.add_memory_limit(result, DEFAULT_MEMORY_LIMIT,
                                   "  --memory-limit MIB  a candidate's memory limit a run, in MiB (default 256; at\n"
-                                  "                  least the 4 MiB that solution and tambril need)")
+                                  f"                  least the {SOLVERS_NEED_MIB} MiB that solution and tambril need)")
     command_line.add_no_sandbox(result,
                                 "  --no-sandbox    run the candidates without the bubblewrap sandbox, with your rights")
     result.add_argument(limit_options.FLAG, dest="suggest_limits", action="store_true",

@@ -39,7 +39,7 @@ NAME_PUNCTUATION = set(" '-,.:!?()")
 UUID_NAMESPACE = uuid.UUID("6f3c1e2a-8d4b-5a7e-9c10-2b5d7e9f4a31")
 
 MAX_TIME_LIMIT = 60      # seconds; a judge that waits longer on one run is rare
-MIN_MEMORY_LIMIT = 16    # MiB; the solvers need 3.4 and 6.9 on the largest input
+MIN_MEMORY_LIMIT = 16    # MiB: what the solvers need (limits.SOLVERS_NEED_MIB) and a judge's own start
 MAX_MEMORY_LIMIT = 65536
 
 
