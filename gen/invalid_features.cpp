@@ -189,7 +189,7 @@ std::vector<FeatureKind> InvalidFeatureKinds() {
       {"rule_66", "n=10 m=15 value=200001", "M written as value", Rule66},
       {"rule_70", "n=10 m=15 how=edge", "the file ends before the last edge (how=end: before its second end)", Rule70},
       {"rule_71", "n=10 m=15 value=0", "an edge's first end written as value", Rule71},
-      {"rule_72", "n=10 m=15 value=n+1", "an edge's second end written as value", Rule72},
+      {"rule_72", "n=10 m=15 value=11", "an edge's second end written as value (default n + 1)", Rule72},
       {"rule_73", "n=10 m=15", "an edge from a vertex to itself", Rule73},
       {"rule_74", "n=10 m=15", "the last edge repeats an earlier one the other way round", Rule74},
       {"rule_88", "n=10 m=15 how=edge", "one more line after the last edge (how=number: one number; how=ctrlz: a Ctrl-Z byte)", Rule88},

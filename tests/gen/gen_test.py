@@ -362,6 +362,24 @@ def refusals(work):
             fail(f"--help does not mention {word}")
     if status != 0 or not set(lines("--features")) < set(kinds) or "long_transient" not in kinds:
         fail(f"--help exit {status}, or --features not among --list")
+    # Each kind's row shows its arguments as a call takes them: copied from
+    # --help, the call makes a file.
+    rows = {}
+    for line in help_text.splitlines():
+        words = line.split()
+        if line.startswith("  ") and words and words[0] in kinds and words[0] not in rows:
+            arguments = []
+            for word in words[1:]:
+                if "=" not in word:
+                    break
+                arguments.append(word)
+            rows[words[0]] = arguments
+    if sorted(rows) != sorted(kinds):
+        fail(f"--help has no row for {sorted(set(kinds) - set(rows))}")
+    for kind, arguments in rows.items():
+        status, out, err = gen(kind, *arguments)
+        if status != 0 or not out:
+            fail(f"--help shows '{kind} {' '.join(arguments)}', which tambril-gen refuses: exit {status}, {err.strip()}")
     print(f"refusals: {len(REFUSALS)} refused with their reasons")
 
 

@@ -25,6 +25,8 @@ expected=$(printf '%s\n' ./usr/bin/solution ./usr/bin/tambril ./usr/bin/tambril-
   ./usr/bin/tambril-package ./usr/share/tambril-solvers/package ./usr/share/tambril-solvers/example/tambril.dat \
   ./usr/libexec/tambril-solvers/random_task ./usr/libexec/tambril-solvers/input_validator \
   ./usr/libexec/tambril-solvers/sandbox_run ./usr/share/doc/tambril-solvers/changelog.gz ./usr/share/doc/tambril-solvers/copyright \
+  ./usr/share/doc/tambril-solvers/running.md ./usr/share/doc/tambril-solvers/setting-tests.md \
+  ./usr/share/doc/tambril-solvers/windows.md ./usr/share/doc/tambril-solvers/developing.md \
   ./usr/share/lintian/overrides/tambril-solvers \
   ./usr/share/man/man1/solution.1.gz ./usr/share/man/man1/tambril.1.gz \
   ./usr/share/man/man1/tambril-explain.1.gz ./usr/share/man/man1/tambril-check-tests.1.gz \
@@ -98,6 +100,7 @@ mkdir "$work/g"
 [ "$(od -An -c "$work/g/tambril.sol" | tr -s ' ')" = " 2 \r \n" ] || fail "solution wrote $(od -An -c "$work/g/tambril.sol") on tambril-gen's file"
 
 bash "$source/tests/install/run_installed_tools.sh" "$root/usr/bin" "$source" >/dev/null
+bash "$source/tests/install/check_installed_guides.sh" "$root/usr" "$source" >/dev/null
 
 for page in "solution - validating solver" "tambril - simulating solver" "tambril-explain - explain why" \
     "tambril-gen - generate task input files"; do
@@ -113,4 +116,4 @@ ls "$root/var/lib/dpkg/info" | grep -q '^tambril-solvers\.' && fail "dpkg keeps 
 status=$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}' tambril-solvers 2>/dev/null || true)
 case $status in "" | *" not-installed") ;; *) fail "after dpkg -r the package is $status" ;; esac
 
-echo "package installed, both programs answer 3 on the example and tambril-explain says why, tambril-check-tests, tambril-stress and tambril-make-set run, manual pages shown, removed without a trace"
+echo "package installed, both programs answer 3 on the example and tambril-explain says why, tambril-check-tests, tambril-stress and tambril-make-set run, manual pages shown and the guides they name installed, removed without a trace"

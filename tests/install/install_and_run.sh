@@ -18,7 +18,9 @@ for file in bin/solution bin/tambril bin/tambril-explain bin/tambril-check-tests
     share/tambril-solvers/workbench/report/report.schema.json \
     share/man/man1/solution.1 share/man/man1/tambril.1 share/man/man1/tambril-explain.1 \
     share/man/man1/tambril-check-tests.1 share/man/man1/tambril-stress.1 share/man/man1/tambril-gen.1 \
-    share/man/man1/tambril-make-set.1 share/man/man1/tambril-package.1; do
+    share/man/man1/tambril-make-set.1 share/man/man1/tambril-package.1 share/doc/tambril-solvers/running.md \
+    share/doc/tambril-solvers/setting-tests.md share/doc/tambril-solvers/windows.md \
+    share/doc/tambril-solvers/developing.md; do
   [ -f "$work/prefix/$file" ] || fail "$file was not installed"
 done
 
@@ -41,5 +43,7 @@ mkdir "$work/g"
 # The setters' tools, run from a folder outside the checkout and the build:
 # they find the installed programs by themselves.
 bash "$source/tests/install/run_installed_tools.sh" "$work/prefix/bin" "$source"
+# The guides beside them, where the manual pages say they are.
+bash "$source/tests/install/check_installed_guides.sh" "$work/prefix" "$source"
 
-echo "installed: both programs answer 3 on the example, tambril-explain says why, tambril-gen writes a file, the setters' tools run"
+echo "installed: both programs answer 3 on the example, tambril-explain says why, tambril-gen writes a file, the setters' tools run, the guides are where the manual pages say"

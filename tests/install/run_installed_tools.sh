@@ -62,6 +62,12 @@ grep -q '^package: made tambril in packages: .*; 2 secret tests, 1 invalid input
 [ -f packages/legacy/tambril.zip ] && [ -f packages/2025-09/tambril/data/invalid_input/01-repeated.in ] \
   && [ -f packages/2025-09/tambril/submissions/accepted/parity_walks.cpp ] \
   && [ -f packages/2025-09/tambril/input_validators/validator.cpp ] || fail "tambril-package made: $(find packages)"
+# --help names each command as it is installed.
+for tool in check-tests stress make-set package; do
+  usage=$("$bin/tambril-$tool" --help) || fail "tambril-$tool --help exited $?"
+  [[ "${usage%%$'\n'*}" == "usage: tambril-$tool "* ]] || fail "tambril-$tool --help: ${usage%%$'\n'*}"
+  [[ "$usage" != *tools/$tool* ]] || fail "tambril-$tool --help names tools/$tool: $(grep -n "tools/$tool" <<<"$usage")"
+done
 usage=$("$bin/tambril-make-set" --help) || fail "tambril-make-set --help exited $?"
 [ "${usage%%$'\n'*}" = "usage: tambril-make-set [--build DIR] [--jobs N] PLAN OUTDIR" ] \
   || fail "tambril-make-set --help: ${usage%%$'\n'*}"

@@ -22,10 +22,12 @@ from ..report.drawings import collect as collect_drawings
 from ..testset.inputs import collect_inputs
 from ..report.json_report import document, write_json
 from ..names import shown
-from ..programs import locate
+from ..programs import is_installed, locate
 from ..report.table import print_table, summarize, summary_line
 
-USAGE = ("usage: tools/check-tests [--build DIR] [--json FILE] [--html FILE] [--jobs N] [--timeout SECONDS]"
+# The usage line's command; the text after it is the same either way.
+COMMAND = "tambril-check-tests" if is_installed() else "tools/check-tests"
+USAGE = (f"usage: {COMMAND} [--build DIR] [--json FILE] [--html FILE] [--jobs N] [--timeout SECONDS]"
          " [--require-all] [--submissions DIR] [--candidate PROGRAM]... [--time-limit SECONDS]"
          " [--memory-limit MIB] [--no-sandbox] [--suggest-limits [--repeat N] [--time-factor X]"
          " [--time-round S] [--time-margin X] [--memory-factor X] [--memory-round MIB] [--memory-margin X]]"
