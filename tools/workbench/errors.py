@@ -22,3 +22,8 @@ class Interrupted(BaseException):
 
 class Failure(Exception):
     """Something could not be made or written (make-set): exit status 1."""
+
+
+class SandboxFailure(RuntimeError):
+    """The sandbox could not start, or ended without being asked to: the
+    tool's fault, never a candidate's verdict."""

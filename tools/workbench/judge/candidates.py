@@ -25,12 +25,11 @@ import stat
 import tempfile
 from dataclasses import dataclass, field
 
-from ..errors import Usage
+from ..errors import SandboxFailure, Usage
 from ..names import shown
 from ..limits import Limits
 from ..run import engine
 from ..run.sandbox import folders_to_show
-from ..run.sandboxed import SandboxFailure
 from ..verdict import Expectation, Verdict
 
 EXPECTATIONS = tuple(Expectation)   # the folders of a submissions folder, in the order they are judged

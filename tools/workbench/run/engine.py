@@ -20,9 +20,8 @@ import time
 from dataclasses import dataclass
 
 from .. import signals
-from ..errors import Interrupted
+from ..errors import Interrupted, SandboxFailure
 from ..limits import box_limits
-from .sandboxed import SandboxFailure
 from .process import RUNNING, kill_group
 
 GNU_TIME = "/usr/bin/time"

@@ -14,10 +14,10 @@ import os
 
 from . import cgroup, sandbox
 from .. import programs
-from ..errors import Usage
+from ..errors import SandboxFailure, Usage
 from ..limits import FILE_SIZE_LIMIT, PROCESS_LIMIT
 from .engine import find_gnu_time
-from .sandboxed import Sandboxes, SandboxFailure
+from .sandboxed import Sandboxes
 
 # $@: the cgroup.procs files to join, --, RLIMIT_CPU seconds, RLIMIT_FSIZE in
 # 512-byte blocks, RLIMIT_AS in KiB or -, the command. Exit status 125 when

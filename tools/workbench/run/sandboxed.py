@@ -16,6 +16,7 @@ import subprocess
 import threading
 
 from . import sandbox
+from ..errors import SandboxFailure
 from ..signals import kill_group
 
 INIT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sandbox_init.py")
@@ -31,10 +32,6 @@ ENDED_FIELDS = {"status": (int, type(None)), "error": (str, type(None)), "fault"
                 "cpu_seconds": (int, float, type(None)),
                 "maxrss_kib": (int, type(None)), "sum_kib": (int, type(None)), "over": (str, type(None)),
                 "killed": bool}
-
-
-class SandboxFailure(RuntimeError):
-    """The sandbox could not start, or ended without being asked to."""
 
 
 class Sandbox:
