@@ -48,13 +48,6 @@ def is_installed():
     return os.path.exists(LAYOUT_FILE)
 
 
-def build_help():
-    """How --help describes --build's default."""
-    if is_installed():
-        return "(default: the installed programs)"
-    return f"(default: {DEFAULT_BUILD})"
-
-
 def locate(names, build=None):
     """The absolute paths of the named programs, by name: under build when it
     is given; else the installed ones when this copy is installed, else

@@ -10,8 +10,6 @@ from ..judge.suggest_limits import Rule, Settings
 
 FLAG = "--suggest-limits"
 DEFAULTS = Settings()
-VALUE_OPTIONS = ("--repeat", "--time-factor", "--time-round", "--time-margin",
-                 "--memory-factor", "--memory-round", "--memory-margin")
 NUMBER = re.compile(r"[0-9]{1,6}(\.[0-9]{1,4})?")
 
 
