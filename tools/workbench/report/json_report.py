@@ -5,8 +5,7 @@ import json
 
 def document(rows, summary, coverage, candidates=None):
     """The typed rows, summary and candidates become plain JSON values here, once."""
-    doc = {"inputs": [row.to_json() for row in rows],
-           "summary": summary.to_json(), "coverage": coverage}
+    doc = {"inputs": [row.to_json() for row in rows], "summary": summary.to_json(), "coverage": coverage}
     if candidates is not None:
         doc["candidates"] = [candidate.to_json() for candidate in candidates]
     return doc

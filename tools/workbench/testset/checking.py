@@ -18,8 +18,8 @@ from ..solvers import OUTPUT_FILES
 from .scratch import SCRATCH_INPUT, WorkDirectories, place_input
 from .task_header import read_header
 from ..verdict import Agreement, SolverVerdict
-from .verdicts import (Row, SolutionResult, TambrilResult, agreement, expected_verdict,
-                       solution_verdict, stopped_in_sum, tambril_reads_n_alone, tambril_verdict)
+from .verdicts import (Row, SolutionResult, TambrilResult, agreement, expected_verdict, solver_verdict,
+                       stopped_in_sum, tambril_reads_n_alone)
 
 PROG = "check-tests"
 
@@ -84,7 +84,7 @@ def check_input(input_path, programs, limits, isolation, directories):
             return unchecked_row(input_path, answer_path, f"scratch copy failed: {error.strerror}")
         finally:
             directories.empty()
-        solution, tambril = solution_verdict(outcomes["solution"]), tambril_verdict(outcomes["tambril"])
+        solution, tambril = solver_verdict(outcomes["solution"]), solver_verdict(outcomes["tambril"])
         header = (read_header(lambda size: os.pread(source.fileno(), size, 0))
                   if solution.verdict == SolverVerdict.ANSWER else None)
         # The whole input is read again only where the answers differ as

@@ -6,7 +6,6 @@ import json
 
 from ..verdict import SolverVerdict
 
-EXPLAIN_PROGRAM = ("explain", "tambril-explain")   # under the build directory
 OUTPUT_LIMIT = 16 << 20         # bytes kept of its standard output; a document is far smaller
 
 

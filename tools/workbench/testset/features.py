@@ -25,7 +25,8 @@ from .verdicts import EXPECTED_INVALID
 # a made set's invalid inputs.
 Feature = collections.namedtuple("Feature", "id group label gap has for_valid", defaults=(True,))
 
-# What features are read from, for one input.
+# What features are read from, for one input; the header (N, marks and M)
+# only where solution answers it.
 Facts = collections.namedtuple("Facts", "header solution tambril in_sum explain")
 
 # solution's input rules: the line its report names and the rule's text.
@@ -43,11 +44,6 @@ RULES = (
 )
 
 GROUPS = ("limits", "structure", "answer", "tambril loop", "invalid: solution", "tambril errors")
-
-
-def header(facts):
-    """N, marks and M of a valid input, else None."""
-    return facts.header if facts.solution.verdict == "answer" else None
 
 
 def part(facts, name):
@@ -70,7 +66,7 @@ def loop(facts):
 
 
 def limit(test):
-    return lambda facts: header(facts) is not None and test(header(facts))
+    return lambda facts: facts.header is not None and test(facts.header)
 
 
 def rule_broken(line):

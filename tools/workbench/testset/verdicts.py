@@ -87,35 +87,6 @@ class TambrilResult(SolverResult):
     cause: str | None = None
 
 
-def ended(kind, run, failed_status):
-    """A solver's verdict from a run that did not stop for a reason of its
-    own: how the run failed, or its answer."""
-    if run_failure(run):
-        text = run_failure(run)
-    elif run.signal is not None:
-        text = f"crashed ({signal_name(run.signal)})"
-    elif run.status != 0:
-        text = failed_status
-    elif run.written is None:
-        text = "no answer written"
-    elif run.answer is None:
-        text = "malformed answer " + shown(os.fsdecode(run.written[:20]))
-    else:
-        return kind(SolverVerdict.ANSWER, str(run.answer), run.answer).measured(run)
-    return kind(SolverVerdict.FAILED, text).measured(run)
-
-
-def solution_verdict(run):
-    """solution's verdict from its run: the answer, the input rule that
-    failed, or how the run failed."""
-    if run.assertion_line is not None and not run_failure(run):
-        expression = run.assertion_expression.decode("latin-1")
-        return SolutionResult(SolverVerdict.REJECTED, f"line {run.assertion_number}: {expression}",
-                              line=run.assertion_number, expression=expression).measured(run)
-    reason = first_line(run.stderr)
-    return ended(SolutionResult, run, f"failed (status {run.status})" + (f": {reason}" if reason else ""))
-
-
 def tambril_cause(number):
     if number in TAMBRIL_CAUSES:
         return TAMBRIL_CAUSES[number]
@@ -123,14 +94,35 @@ def tambril_cause(number):
     return f"host error {name}" if name else "host error"
 
 
-def tambril_verdict(run):
-    """tambril's verdict from its run: the answer, the run-time error that
-    stopped it, or how the run failed."""
+def solver_verdict(run):
+    """A solver's verdict from its run (a SolverRun): its answer, the input
+    rule that solution reports failed, the run-time error that stopped
+    tambril, or how the run failed."""
+    kind = SolutionResult if run.program == "solution" else TambrilResult
+    if run.assertion_line is not None and not run_failure(run):
+        expression = run.assertion_expression.decode("latin-1")
+        return SolutionResult(SolverVerdict.REJECTED, f"line {run.assertion_number}: {expression}",
+                              line=run.assertion_number, expression=expression).measured(run)
     if run.error is not None and not run_failure(run) and run.signal is None:
         cause = tambril_cause(run.error)
         return TambrilResult(SolverVerdict.ERROR, f"error {run.error} ({cause})", error=run.error,
                              cause=cause).measured(run)
-    return ended(TambrilResult, run, f"failed (status {run.status}, no error report)")
+    if run_failure(run):
+        text = run_failure(run)
+    elif run.signal is not None:
+        text = f"crashed ({signal_name(run.signal)})"
+    elif run.status != 0 and kind is TambrilResult:
+        text = f"failed (status {run.status}, no error report)"
+    elif run.status != 0:
+        reason = first_line(run.stderr)
+        text = f"failed (status {run.status})" + (f": {reason}" if reason else "")
+    elif run.written is None:
+        text = "no answer written"
+    elif run.answer is None:
+        text = "malformed answer " + shown(os.fsdecode(run.written[:20]))
+    else:
+        return kind(SolverVerdict.ANSWER, str(run.answer), run.answer).measured(run)
+    return kind(SolverVerdict.FAILED, text).measured(run)
 
 
 def stopped_in_sum(run):
