@@ -11,6 +11,7 @@ from dataclasses import asdict, dataclass
 from . import candidates, expected_results
 from .. import signals
 from .candidates import EXPECTATIONS, limit_text
+from .expected_results import verdict_text
 from ..testset.checking import PROG
 from ..errors import Interrupted, Usage
 from ..run.isolation import Isolation
@@ -194,10 +195,6 @@ def run_all(inputs, rows, prepared, options, workspace):
     for (r, c), cell in zip(tasks, done):
         cells[c][r] = cell
     return valid, cells
-
-
-def verdict_text(cell):
-    return cell.verdict + (f" ({cell.detail})" if cell.detail else "")
 
 
 def expectation_failure(candidate, valid, cells, limits, isolation, stated=None):

@@ -10,10 +10,6 @@ from ..judge.judging import JudgingSummary
 from ..names import plural
 
 
-def seconds_text(value):
-    return "-" if value is None else f"{value:.3f}s"
-
-
 def memory_text(kib):
     return "-" if kib is None else f"{kib / 1024:.1f}M"
 
