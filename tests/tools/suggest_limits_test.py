@@ -12,6 +12,7 @@ import os
 import sys
 import tempfile
 from decimal import Decimal
+from types import SimpleNamespace
 
 source = os.path.abspath(sys.argv[1])
 sys.path.insert(0, os.path.join(source, "tools"))
@@ -209,7 +210,7 @@ for text, reason in BAD:
 
 # The rules: every listed verdict fine, some listed non-OK one needed, nothing unlisted.
 mixed = expected_results.read(source_file("mixed.cpp", b"// @EXPECTED_RESULTS@: CORRECT, WRONG-ANSWER, TIMELIMIT\n"))
-row = lambda name: {"shown": name}
+row = lambda name: SimpleNamespace(shown=name)   # failure() reads a row's printed name alone
 cell = lambda verdict, detail="": JudgedRun(Verdict(verdict), detail)
 RULES = [  # the runs, the failure
     ([(row("1.in"), cell("OK")), (row("2.in"), cell("TIME LIMIT"))], None),

@@ -336,7 +336,7 @@ def check_and_report(options, programs, html_report, inputs, entries, workspace)
         return 2
     if options["html"] and not write_file("--html", options["html"],
                                           lambda: write_html(options["html"], html_report, doc,
-                                                             collect_drawings(inputs, rows, programs["explain"]))):
+                                                             collect_drawings(inputs, doc["inputs"], programs["explain"]))):
         return 2
     failed = (summary.problems or (summary.judging and summary.judging.expectations_failed)
               or (summary.limits or {}).get("failures")

@@ -91,7 +91,7 @@ def failure(label, stated, judged):
     if unlisted:
         row, cell = unlisted[0]
         more = "" if len(unlisted) == 1 else f" (and {len(unlisted) - 1} more)"
-        return f"{label} gets {verdict_text(cell)} on {row['shown']}{more}, which its {NAME} does not list"
+        return f"{label} gets {verdict_text(cell)} on {row.shown}{more}, which its {NAME} does not list"
     if stated.required and not any(cell.verdict in stated.required for _, cell in judged):
         wanted = " or ".join(sorted(stated.required))
         return f"{label} never gets {wanted}, as its {NAME} asks: the set does not catch it"

@@ -11,6 +11,7 @@ from dataclasses import asdict, dataclass
 from . import candidates, expected_results
 from .. import signals
 from .candidates import EXPECTATIONS, limit_text
+from .expected_results import verdict_text
 from ..testset.checking import PROG
 from ..errors import Interrupted, Usage
 from ..run.isolation import Isolation
@@ -169,7 +170,7 @@ def judged_run(path, row, candidate, limits, workspace):
     try:
         with open(path, "rb") as file:
             data = file.read()
-        return cell_of(candidates.run(candidate, data, row["solution"]["answer"], limits, workspace.runs,
+        return cell_of(candidates.run(candidate, data, row.solution.answer, limits, workspace.runs,
                                       workspace.isolation, path))
     except Interrupted:
         raise
@@ -183,8 +184,8 @@ def run_all(inputs, rows, prepared, options, workspace):
     """Every runnable candidate on every valid row, --jobs at a time: the
     valid rows, and the cells by candidate, each list in row order.
     Interrupted on a signal, after every candidate has been stopped."""
-    paths = [path for path, row in zip(inputs, rows) if row["solution"]["verdict"] == "answer"]
-    valid = [row for row in rows if row["solution"]["verdict"] == "answer"]
+    paths = [path for path, row in zip(inputs, rows) if row.solution.verdict == "answer"]
+    valid = [row for row in rows if row.solution.verdict == "answer"]
     runnable = [index for index, candidate in enumerate(prepared) if candidate.command]
     cells = [[None] * len(valid) if candidate.command else [] for candidate in prepared]
     tasks = [(r, c) for r in range(len(valid)) for c in runnable]
@@ -194,10 +195,6 @@ def run_all(inputs, rows, prepared, options, workspace):
     for (r, c), cell in zip(tasks, done):
         cells[c][r] = cell
     return valid, cells
-
-
-def verdict_text(cell):
-    return cell.verdict + (f" ({cell.detail})" if cell.detail else "")
 
 
 def expectation_failure(candidate, valid, cells, limits, isolation, stated=None):
@@ -213,7 +210,7 @@ def expectation_failure(candidate, valid, cells, limits, isolation, stated=None)
     if unjudged:
         row, cell = unjudged[0]
         first = "" if len(unjudged) == 1 else ", the first"
-        return (f"{label} could not be judged on {plural(len(unjudged), 'input')}{first}: {row['shown']}, "
+        return (f"{label} could not be judged on {plural(len(unjudged), 'input')}{first}: {row.shown}, "
                 f"{verdict_text(cell)}")
     judged = [(row, cell) for row, cell in zip(valid, cells) if cell.verdict in JUDGED]
     if stated is not None:
@@ -224,12 +221,12 @@ def expectation_failure(candidate, valid, cells, limits, isolation, stated=None)
         if failed:
             row, cell = failed[0]
             first = "" if len(failed) == 1 else ", the first"
-            return f"{label} fails {plural(len(failed), 'input')}{first}: {row['shown']}, {verdict_text(cell)}"
+            return f"{label} fails {plural(len(failed), 'input')}{first}: {row.shown}, {verdict_text(cell)}"
     elif candidate.expectation == Expectation.WRONG_ANSWER:
         worse = [(row, cell) for row, cell in judged if cell.verdict not in (Verdict.OK, Verdict.WRONG_ANSWER)]
         if worse:
             row, cell = worse[0]
-            return f"{label} does worse than a wrong answer: {verdict_text(cell)} on {row['shown']}"
+            return f"{label} does worse than a wrong answer: {verdict_text(cell)} on {row.shown}"
         if Verdict.WRONG_ANSWER not in verdicts:
             return f"{label} passes every input: the set does not catch it"
     elif candidate.expectation == Expectation.TIME_LIMIT_EXCEEDED:
@@ -261,10 +258,10 @@ def results(prepared, valid, cells, limits, isolation, stated):
         source_states = stated.get(candidate.path)
         caught = [row for row, cell in zip(valid, runs) if cell.verdict not in (Verdict.OK, NOT_RUN)]
         for row, cell in zip(valid, runs):
-            cell.file = row["file"]
+            cell.file = row.file
         judged.append(CandidateResult(
             candidate.label, json_name(candidate.path), candidate.expectation, candidate.command is not None,
-            candidate.build_error, runs, [row["file"] for row in caught],
+            candidate.build_error, runs, [row.file for row in caught],
             expectation_failure(candidate, valid, runs, limits, isolation, source_states),
             None if source_states is None else list(source_states.names), judged_by(candidate, source_states)))
     return judged

@@ -53,7 +53,7 @@ def run_cells(tasks, jobs, what):
 
 
 def runs_of(tasks, cells):
-    return [{"file": row["file"], "shown": row["shown"], **asdict(replace(cell, file=row["file"]))}
+    return [{"file": row.file, "shown": row.shown, **asdict(replace(cell, file=row.file))}
             for (_, row, _, _, _), cell in zip(tasks, cells)]
 
 
@@ -69,8 +69,8 @@ def over_limits(base, proposal_time, proposal_memory, what):
 def measure(inputs, rows, prepared, stated, options, workspace):
     """Runs what --suggest-limits needs: (suggest()'s result with each
     candidate's runs and the limits they ran under, the valid rows)."""
-    paths = [path for path, row in zip(inputs, rows) if row["solution"]["verdict"] == SolverVerdict.ANSWER]
-    valid = [row for row in rows if row["solution"]["verdict"] == SolverVerdict.ANSWER]
+    paths = [path for path, row in zip(inputs, rows) if row.solution.verdict == SolverVerdict.ANSWER]
+    valid = [row for row in rows if row.solution.verdict == SolverVerdict.ANSWER]
     settings, base, jobs = options["suggest"], options["limits"], options["jobs"]
     chosen = [(candidate, role(candidate.expectation, stated.get(candidate.path))) for candidate in prepared]
     chosen = [(candidate, what) for candidate, what in chosen if what is not None]

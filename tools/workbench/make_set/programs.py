@@ -25,7 +25,7 @@ def find_programs(build):
     build, or by default (build None) as above; Usage when one is missing."""
     try:
         return lookup.locate(NAMES, build)
-    except Usage as reason:
+    except Usage:
         if build is not None or lookup.is_installed():
             raise
     installed = {name: shutil.which(name) for name in NAMES}

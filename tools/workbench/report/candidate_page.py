@@ -65,6 +65,7 @@ def dicts(values):
 
 
 def number(value):
+    """A figure from the document, or None when it is not a number."""
     return value if isinstance(value, (int, float)) and not isinstance(value, bool) else None
 
 

@@ -46,7 +46,7 @@ def print_matrix(judged, valid, limits, isolation, out):
         return
     lines = [["input"] + [candidate.label for candidate in judged]]
     for index, row in enumerate(valid):
-        lines.append([row["shown"]] + [cell_text(candidate.runs[index]) if candidate.built else "not built"
+        lines.append([row.shown] + [cell_text(candidate.runs[index]) if candidate.built else "not built"
                                        for candidate in judged])
     columns(lines, out)
 
@@ -60,7 +60,7 @@ def caught_text(candidate, valid):
     row, cell = caught[0]
     detail = f" ({cell.detail})" if cell.detail else ""
     first = "" if len(caught) == 1 else ", the first"
-    return f"caught by {plural(len(caught), 'input')}{first}: {row['shown']}, {cell.verdict}{detail}"
+    return f"caught by {plural(len(caught), 'input')}{first}: {row.shown}, {cell.verdict}{detail}"
 
 
 def expected_text(candidate):

@@ -17,8 +17,8 @@ def common_folder(rows):
     made set's invalid inputs count as in the set's folder."""
     folders = set()
     for row in rows:
-        folder = os.path.dirname(row["shown"])
-        folders.add(os.path.dirname(folder) if row["expected"]["status"] in EXPECTED_INVALID else folder)
+        folder = os.path.dirname(row.shown)
+        folders.add(os.path.dirname(folder) if row.expected.status in EXPECTED_INVALID else folder)
     return folders.pop() if len(folders) == 1 else None
 
 
@@ -46,20 +46,20 @@ def print_gaps(coverage, require_all, out):
             out.writelines(f"    {gap}\n" for gap in listed)
 
 
-def print_latest(rows, out):
+def print_latest(rows, short, out):
     """The latest step at which an input's answer is first reached: a
     solution that stops after fewer steps is caught by no input."""
     step, files = latest(rows)
     if step is None:
         out.write("latest answer: no valid input tells its steps\n")
         return
-    out.write(f"latest answer: first reached at step {step}, in {names_text(files)}; a solution that stops "
-              f"after a fixed number of steps below {step} is caught\n")
+    out.write(f"latest answer: first reached at step {step}, in {names_text([short[name] for name in files])}; "
+              f"a solution that stops after a fixed number of steps below {step} is caught\n")
 
 
 def print_coverage(rows, coverage, require_all, out):
     folder = common_folder(rows)
-    short = {row["file"]: os.path.relpath(row["shown"], folder) if folder else row["shown"] for row in rows}
+    short = {row.file: os.path.relpath(row.shown, folder) if folder else row.shown for row in rows}
     features = coverage["features"]
     id_width = max(len(feature["id"]) for feature in features)
     label_width = max(len(feature["label"]) for feature in features)
@@ -72,11 +72,11 @@ def print_coverage(rows, coverage, require_all, out):
             found = f"{len(tests):>3}  " + names_text([short[name] for name in tests]) if tests else "  -  gap"
             out.write(f"    {feature['id']:<{id_width}}  {feature['label']:<{label_width}}  {found}\n")
     print_gaps(coverage, require_all, out)
-    print_latest([dict(row, file=short[row["file"]]) for row in rows], out)
-    notes = [row for row in rows if row.get("explain_note")]
+    print_latest(rows, short, out)
+    notes = [row for row in rows if row.explain_note]
     if notes:
         out.write(f"tambril-explain told nothing usable on {plural(len(notes), 'input')}, whose structure, "
                   "steps and loop are not known:\n")
-        out.writelines(f"  {short[row['file']]}: {row['explain_note']}\n" for row in notes[:NAMES_SHOWN])
+        out.writelines(f"  {short[row.file]}: {row.explain_note}\n" for row in notes[:NAMES_SHOWN])
         if len(notes) > NAMES_SHOWN:
             out.write(f"  and {len(notes) - NAMES_SHOWN} more\n")

@@ -26,8 +26,3 @@ def read_drawing(run):
     if not svg.startswith("<svg ") or not svg.rstrip().endswith("</svg>"):
         return None, "tambril-explain wrote no drawing"
     return svg, None
-
-
-def has_pictures(svg):
-    """Whether the svg holds the pictures rather than the line that says why not."""
-    return svg is not None and svg.startswith("<svg ") and 'class="tambril-drawing"' in svg.split(">", 1)[0]

@@ -16,6 +16,7 @@ import os
 from html import escape
 
 from . import candidate_page, limits_page, step_chart
+from .candidate_page import number
 from ..names import plural, shown
 from .table import HEADER, memory_text, step_text, times_text
 from ..verdict import SolverVerdict
@@ -253,11 +254,6 @@ def table(rows):
         problem = ' class="problem"' if row.get("problem") else ""
         lines.append(f'<tr id="row-{index}"{problem}>' + "".join(cells) + "</tr>")
     return f'<table class="rows">{"".join(lines)}</table>'
-
-
-def number(value):
-    """A figure from the document, or None when it is not a number."""
-    return value if isinstance(value, (int, float)) and not isinstance(value, bool) else None
 
 
 def page_times(run):

@@ -3,13 +3,9 @@ summary, the coverage, and the candidates when some were judged."""
 
 import json
 
-INTERNAL_KEYS = ("shown", "explain_note")   # what only the text report uses
-
-
 def document(rows, summary, coverage, candidates=None):
-    """The typed summary and candidates become plain JSON values here, once."""
-    doc = {"inputs": [{key: value for key, value in row.items() if key not in INTERNAL_KEYS} for row in rows],
-           "summary": summary.to_json(), "coverage": coverage}
+    """The typed rows, summary and candidates become plain JSON values here, once."""
+    doc = {"inputs": [row.to_json() for row in rows], "summary": summary.to_json(), "coverage": coverage}
     if candidates is not None:
         doc["candidates"] = [candidate.to_json() for candidate in candidates]
     return doc

@@ -8,6 +8,7 @@ section(document, text) takes the document's "limits" and the page's text()
 (escaping); a key that is missing or of another shape is left out, never a
 fault. The charts are inline SVG, drawn the same way from the same document."""
 
+from .candidate_page import dicts, number
 from ..verdict import Verdict
 
 STYLE = """
@@ -23,16 +24,8 @@ UNITS = {"time": "s", "memory": "MiB"}
 KEYS = {"time": ("cpu_seconds", 1, Verdict.TIME_LIMIT), "memory": ("peak_kib", 1024, Verdict.MEMORY_LIMIT)}
 
 
-def number(value):
-    return value if isinstance(value, (int, float)) and not isinstance(value, bool) else None
-
-
 def amount(value, what):
     return f"{value:.4g} {UNITS[what]}"
-
-
-def dicts(values):
-    return [value for value in values if isinstance(value, dict)] if isinstance(values, list) else []
 
 
 def uses(candidate, what, cap):

@@ -4,6 +4,7 @@ limit with its arithmetic (the largest accepted use, the factor, the rounding
 step, the margin) and every candidate against it; then the sensitive
 candidates and what fails."""
 
+from .candidate_text import columns
 from ..run.isolation import measured_words, sandbox_words
 from ..names import plural
 
@@ -26,13 +27,6 @@ def amount(value, what):
 
 def plain(value):
     return f"{value.normalize():f}"
-
-
-def columns(lines, out, indent="  "):
-    widths = [max(len(line[column]) for line in lines) for column in range(len(lines[0]))]
-    for line in lines:
-        out.write((indent + "  ".join(cell.ljust(widths[column]) for column, cell in enumerate(line))).rstrip()
-                  + "\n")
 
 
 def spread_cells(standing):

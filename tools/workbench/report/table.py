@@ -10,10 +10,6 @@ from ..judge.judging import JudgingSummary
 from ..names import plural
 
 
-def seconds_text(value):
-    return "-" if value is None else f"{value:.3f}s"
-
-
 def memory_text(kib):
     return "-" if kib is None else f"{kib / 1024:.1f}M"
 
@@ -38,13 +34,11 @@ def step_text(step):
 def print_table(rows, out):
     lines = [HEADER]
     for row in rows:
-        lines.append((row["shown"], row["solution"]["text"], row["expected"]["text"],
-                      row["tambril"]["text"], row["agreement"], step_text(row.get("answer_first_at")),
-                      times_text(row["solution"].get("cpu_seconds"), row["solution"]["seconds"]),
-                      memory_text(row["solution"]["max_rss_kib"]),
-                      times_text(row["tambril"].get("cpu_seconds"), row["tambril"]["seconds"]),
-                      memory_text(row["tambril"]["max_rss_kib"]),
-                      " ".join(row["features"]) or "-"))
+        solution, tambril = row.solution, row.tambril
+        lines.append((row.shown, solution.text, row.expected.text, tambril.text, row.agreement,
+                      step_text(row.answer_first_at), times_text(solution.cpu_seconds, solution.seconds),
+                      memory_text(solution.max_rss_kib), times_text(tambril.cpu_seconds, tambril.seconds),
+                      memory_text(tambril.max_rss_kib), " ".join(row.features) or "-"))
     widths = [max(len(line[column]) for line in lines) for column in range(len(HEADER))]
     for line in lines:
         cells = [cell.rjust(widths[column]) if column in NUMERIC else cell.ljust(widths[column])
@@ -88,13 +82,13 @@ class Summary:
 def summarize(rows):
     count = lambda test: sum(1 for row in rows if test(row))
     latest_step, latest_files = latest(rows)
-    statuses = [row["expected"]["status"] for row in rows]
-    agreements = [row["agreement"] for row in rows]
+    statuses = [row.expected.status for row in rows]
+    agreements = [row.agreement for row in rows]
     return Summary(
         inputs=len(rows),
-        valid=count(lambda r: r["solution"]["verdict"] == SolverVerdict.ANSWER),
-        invalid=count(lambda r: r["solution"]["verdict"] == SolverVerdict.REJECTED),
-        without_verdict=count(lambda r: r["solution"]["verdict"] == SolverVerdict.FAILED),
+        valid=count(lambda r: r.solution.verdict == SolverVerdict.ANSWER),
+        invalid=count(lambda r: r.solution.verdict == SolverVerdict.REJECTED),
+        without_verdict=count(lambda r: r.solution.verdict == SolverVerdict.FAILED),
         expected_match=statuses.count(ExpectedStatus.MATCH),
         expected_wrong=sum(1 for status in statuses
                            if status not in (ExpectedStatus.MATCH, ExpectedStatus.NONE) + EXPECTED_INVALID),
@@ -107,7 +101,7 @@ def summarize(rows):
         known_difference=agreements.count(Agreement.KNOWN_DIFFERENCE),
         one_line_reading=agreements.count(Agreement.ONE_LINE_READING),
         differ=agreements.count(Agreement.DIFFER),
-        problems=count(lambda r: r["problem"]),
+        problems=count(lambda r: r.problem),
     )
 
 

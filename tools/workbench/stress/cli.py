@@ -15,6 +15,7 @@ import tempfile
 import time
 
 from ..judge import candidates
+from ..judge.expected_results import verdict_text
 from .. import command_line, programs, signals, solvers as solver_runs
 from ..errors import Interrupted, Usage
 from ..run.isolation import Isolation
@@ -298,10 +299,6 @@ def stress_candidate(options, solvers, candidate, work, isolation):
                 return shrink_failure(seed, data, outcome, judge, solvers, candidate)
             progress.step()
     return 0
-
-
-def verdict_text(outcome):
-    return outcome.verdict + (f" ({outcome.detail})" if outcome.detail else "")
 
 
 def shrink_failure(seed, data, outcome, judge, solvers, candidate):

@@ -18,23 +18,17 @@ from ..solvers import OUTPUT_FILES
 from .scratch import SCRATCH_INPUT, WorkDirectories, place_input
 from .task_header import read_header
 from ..verdict import Agreement, SolverVerdict
-from .verdicts import (agreement, expected_invalid, expected_verdict, has_problem, solution_verdict,
-                       stopped_in_sum, tambril_reads_n_alone, tambril_verdict)
+from .verdicts import (Row, SolutionResult, TambrilResult, agreement, expected_verdict, solver_verdict,
+                       stopped_in_sum, tambril_reads_n_alone)
 
 PROG = "check-tests"
 
 
-def unchecked_row(row, answer_path, reason):
+def unchecked_row(input_path, answer_path, reason):
     """The row of an input that the solvers could not be run on."""
-    row["solution"] = {"verdict": SolverVerdict.FAILED, "answer": None, "line": None, "expression": None,
-                       "text": reason, "seconds": None, "cpu_seconds": None, "max_rss_kib": None}
-    row["tambril"] = {"verdict": SolverVerdict.FAILED, "answer": None, "error": None, "cause": None,
-                      "text": "not run", "seconds": None, "cpu_seconds": None, "max_rss_kib": None}
-    row["expected"] = expected_verdict(answer_path, row["solution"])
-    row["agreement"] = Agreement.NOT_APPLICABLE
-    row["problem"] = True
-    row["features"], row["answer_first_at"], row["explain"] = [], None, None
-    return row
+    solution = SolutionResult(SolverVerdict.FAILED, reason)
+    return Row(json_name(input_path), shown(input_path), solution, TambrilResult(SolverVerdict.FAILED, "not run"),
+               expected_verdict(answer_path, solution), Agreement.NOT_APPLICABLE)
 
 
 def run_programs(source, programs, limits, isolation, directories):
@@ -54,20 +48,18 @@ def add_explanation(row, run, header, in_sum):
     give; a row whose solver failed gets none of its features either."""
     document, why = explain.read_document(run)
     if document is not None:
-        why = explain.disagreement(document, row["solution"], row["tambril"])
+        why = explain.disagreement(document, row.solution, row.tambril)
         if why:
             document, why = None, f"disagrees with the runs ({why})"
-    trusted = document if SolverVerdict.FAILED not in (row["solution"]["verdict"], row["tambril"]["verdict"]) else None
+    trusted = document if SolverVerdict.FAILED not in (row.solution.verdict, row.tambril.verdict) else None
     try:
-        row["features"] = features_of(Facts(header, row["solution"], row["tambril"], in_sum, trusted))
+        row.features = features_of(Facts(header, row.solution, row.tambril, in_sum, trusted))
     except (AttributeError, KeyError, TypeError):
         document, why = None, "wrote a document of another shape"
-        row["features"] = features_of(Facts(header, row["solution"], row["tambril"], in_sum, None))
-    valid = row["solution"]["verdict"] == SolverVerdict.ANSWER and trusted is not None
-    row["answer_first_at"] = first_step(document) if valid else None
-    row["explain"] = document
-    if why:
-        row["explain_note"] = why
+        row.features = features_of(Facts(header, row.solution, row.tambril, in_sum, None))
+    valid = row.solution.verdict == SolverVerdict.ANSWER and trusted is not None
+    row.answer_first_at = first_step(document) if valid else None
+    row.explain, row.explain_note = document, why
 
 
 def whole(source):
@@ -79,37 +71,29 @@ def whole(source):
 def check_input(input_path, programs, limits, isolation, directories):
     """Checks one input in a work directory, which it empties again, and
     returns its row."""
-    row = {"file": json_name(input_path), "shown": shown(input_path)}
     invalid = meant_invalid(input_path)
     answer_path = None if invalid else find_answer_file(input_path)
     try:
         source = open(input_path, "rb")
     except OSError as error:
-        return unchecked_row(row, answer_path, f"input unreadable: {error.strerror}")
+        return unchecked_row(input_path, answer_path, f"input unreadable: {error.strerror}")
     with source:
         try:
             outcomes = run_programs(source, programs, limits, isolation, directories)
         except OSError as error:
-            return unchecked_row(row, answer_path, f"scratch copy failed: {error.strerror}")
+            return unchecked_row(input_path, answer_path, f"scratch copy failed: {error.strerror}")
         finally:
             directories.empty()
-        solution, tambril = solution_verdict(outcomes["solution"]), tambril_verdict(outcomes["tambril"])
-        header = None
-        if solution["verdict"] == "answer":
-            header = read_header(lambda size: os.pread(source.fileno(), size, 0))
+        solution, tambril = solver_verdict(outcomes["solution"]), solver_verdict(outcomes["tambril"])
+        header = (read_header(lambda size: os.pread(source.fileno(), size, 0))
+                  if solution.verdict == SolverVerdict.ANSWER else None)
         # The whole input is read again only where the answers differ as
         # they do when tambril reads N alone.
         agreed = agreement(solution, tambril, header.marked if header else None,
                            lambda: tambril_reads_n_alone(whole(source)))
 
-    for verdict, run in ((solution, outcomes["solution"]), (tambril, outcomes["tambril"])):
-        verdict["seconds"] = None if run.seconds is None else round(run.seconds, 4)
-        verdict["cpu_seconds"] = None if run.cpu_seconds is None else round(run.cpu_seconds, 4)
-        verdict["max_rss_kib"] = run.kib
-    row["solution"], row["tambril"] = solution, tambril
-    row["expected"] = expected_invalid(solution) if invalid else expected_verdict(answer_path, solution)
-    row["agreement"] = agreed
-    row["problem"] = has_problem(row)
+    row = Row(json_name(input_path), shown(input_path), solution, tambril,
+              expected_verdict(answer_path, solution, invalid), agreed)
     add_explanation(row, outcomes["explain"], header, stopped_in_sum(outcomes["tambril"]))
     return row
 
@@ -121,8 +105,7 @@ def checked_row(path, programs, limits, isolation, directories):
     except Interrupted:
         raise
     except Exception as error:  # noqa: BLE001 -- every other row is still worth having
-        row = {"file": json_name(path), "shown": shown(path)}
-        return unchecked_row(row, None, f"check-tests fault: {type(error).__name__}: {error}")
+        return unchecked_row(path, None, f"check-tests fault: {type(error).__name__}: {error}")
 
 
 def check_all(inputs, programs, options):

@@ -6,7 +6,6 @@ import json
 
 from ..verdict import SolverVerdict
 
-EXPLAIN_PROGRAM = ("explain", "tambril-explain")   # under the build directory
 OUTPUT_LIMIT = 16 << 20         # bytes kept of its standard output; a document is far smaller
 
 
@@ -38,13 +37,13 @@ def disagreement(document, solution, tambril):
     match); solution's answer or broken line, tambril's answer or error."""
     told = document["solution"]
     rule = told.get("rule") if isinstance(told.get("rule"), dict) else {}
-    if solution["verdict"] == "answer" and (told.get("verdict"), told.get("answer")) != ("answer", solution["answer"]):
-        return f"solution answers {solution['answer']}"
-    if solution["verdict"] == SolverVerdict.REJECTED and (told.get("verdict"), rule.get("line")) != ("rejected", solution["line"]):
-        return f"solution breaks line {solution['line']}"
+    if solution.verdict == "answer" and (told.get("verdict"), told.get("answer")) != ("answer", solution.answer):
+        return f"solution answers {solution.answer}"
+    if solution.verdict == SolverVerdict.REJECTED and (told.get("verdict"), rule.get("line")) != ("rejected", solution.line):
+        return f"solution breaks line {solution.line}"
     told = document["tambril"]
-    if tambril["verdict"] == "answer" and (told.get("verdict"), told.get("answer")) != ("answer", tambril["answer"]):
-        return f"tambril answers {tambril['answer']}"
-    if tambril["verdict"] == "error" and (told.get("verdict"), told.get("error")) != ("error", tambril["error"]):
-        return f"tambril stops with error {tambril['error']}"
+    if tambril.verdict == "answer" and (told.get("verdict"), told.get("answer")) != ("answer", tambril.answer):
+        return f"tambril answers {tambril.answer}"
+    if tambril.verdict == "error" and (told.get("verdict"), told.get("error")) != ("error", tambril.error):
+        return f"tambril stops with error {tambril.error}"
     return None

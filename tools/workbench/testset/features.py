@@ -25,7 +25,8 @@ from .verdicts import EXPECTED_INVALID
 # a made set's invalid inputs.
 Feature = collections.namedtuple("Feature", "id group label gap has for_valid", defaults=(True,))
 
-# What features are read from, for one input.
+# What features are read from, for one input; the header (N, marks and M)
+# only where solution answers it.
 Facts = collections.namedtuple("Facts", "header solution tambril in_sum explain")
 
 # solution's input rules: the line its report names and the rule's text.
@@ -43,11 +44,6 @@ RULES = (
 )
 
 GROUPS = ("limits", "structure", "answer", "tambril loop", "invalid: solution", "tambril errors")
-
-
-def header(facts):
-    """N, marks and M of a valid input, else None."""
-    return facts.header if facts.solution["verdict"] == "answer" else None
 
 
 def part(facts, name):
@@ -70,11 +66,11 @@ def loop(facts):
 
 
 def limit(test):
-    return lambda facts: header(facts) is not None and test(header(facts))
+    return lambda facts: facts.header is not None and test(facts.header)
 
 
 def rule_broken(line):
-    return lambda facts: facts.solution["verdict"] == "rejected" and facts.solution["line"] == line
+    return lambda facts: facts.solution.verdict == "rejected" and facts.solution.line == line
 
 
 def tambril_error(number, in_sum=None):
@@ -82,7 +78,7 @@ def tambril_error(number, in_sum=None):
     stopped inside SUM (a total above 65535) or in the main program (while
     loading: nothing else there can stop it with 201)."""
     def has(facts):
-        if facts.tambril["verdict"] != "error" or facts.tambril["error"] != number:
+        if facts.tambril.verdict != "error" or facts.tambril.error != number:
             return False
         return in_sum is None or facts.in_sum is in_sum
     return has
@@ -94,7 +90,7 @@ def steps_value(key, value):
 
 def valid_loop(test):
     """tambril's loop on a valid input, the only kind a test set hands to solutions."""
-    return lambda facts: facts.solution["verdict"] == "answer" and test(loop(facts))
+    return lambda facts: facts.solution.verdict == "answer" and test(loop(facts))
 
 
 FEATURES = (
@@ -159,7 +155,7 @@ FEATURES = (
             "no valid test where tambril's loop runs on until W wraps", valid_loop(lambda lp: lp.get("wraps") is True)),
     Feature("marks_above_1", "tambril loop", "tambril's loop counts a mark above 1",
             "no test where tambril's loop counts a mark above 1",
-            lambda f: rule_broken(63)(f) and f.tambril["verdict"] == "answer", False),
+            lambda f: rule_broken(63)(f) and f.tambril.verdict == "answer", False),
 ) + tuple(
     Feature(f"rule_{line}", "invalid: solution", f"line {line}: {expression}", f"no invalid test breaks line {line}",
             rule_broken(line), False)
@@ -188,7 +184,7 @@ def every_feature_in_order(rows):
     """Whether an input without a valid answer can be in order in this run: a
     made set's invalid input that solution refuses is, so --require-all then
     asks for every feature, not only those of valid inputs."""
-    return any(row["expected"]["status"] in EXPECTED_INVALID for row in rows)
+    return any(row.expected.status in EXPECTED_INVALID for row in rows)
 
 
 def coverage(rows):
@@ -198,6 +194,6 @@ def coverage(rows):
     every = every_feature_in_order(rows)
     features = [{"id": feature.id, "group": feature.group, "label": feature.label, "gap": feature.gap,
                  "required": every or feature.for_valid,
-                 "tests": [row["file"] for row in rows if feature.id in row["features"]]}
+                 "tests": [row.file for row in rows if feature.id in row.features]}
                 for feature in FEATURES]
     return {"features": features, "gaps": [entry["gap"] for entry in features if not entry["tests"]]}

@@ -1,12 +1,13 @@
 """What each solver's run means (its answer, the input rule it reports, its
 error stop, or how the run failed), whether the expected-answer file holds
-solution's answer, and whether the two solvers agree, or differ for one of
-the two reasons known."""
+solution's answer, whether the two solvers agree, or differ for one of the
+two reasons known, and the row of an input that holds them."""
 
 import errno
 import os
 import re
 import signal
+from dataclasses import asdict, dataclass, field
 
 from ..names import json_name, shown
 from ..verdict import Agreement, ExpectedStatus, SolverVerdict
@@ -51,29 +52,39 @@ def run_failure(run):
     return None
 
 
-def solution_verdict(run):
-    """solution's verdict from its run: the answer, the input rule that
-    failed, or how the run failed."""
-    verdict = {"verdict": "failed", "answer": None, "line": None, "expression": None}
-    if run_failure(run):
-        verdict["text"] = run_failure(run)
-    elif run.assertion_line is not None:
-        verdict.update(verdict="rejected", line=run.assertion_number,
-                       expression=run.assertion_expression.decode("latin-1"))
-        verdict["text"] = f"line {verdict['line']}: {verdict['expression']}"
-    elif run.signal is not None:
-        verdict["text"] = f"crashed ({signal_name(run.signal)})"
-    elif run.status != 0:
-        reason = first_line(run.stderr)
-        verdict["text"] = f"failed (status {run.status})" + (f": {reason}" if reason else "")
-    elif run.written is None:
-        verdict["text"] = "no answer written"
-    elif run.answer is None:
-        verdict["text"] = "malformed answer " + shown(os.fsdecode(run.written[:20]))
-    else:
-        verdict.update(verdict="answer", answer=run.answer)
-        verdict["text"] = str(verdict["answer"])
-    return verdict
+@dataclass
+class SolverResult:
+    """A solver's verdict on an input: what its run means, in words, and what
+    the run took (seconds of wall and CPU time, kibibytes at most)."""
+    verdict: SolverVerdict
+    text: str
+    answer: int | None = None
+    seconds: float | None = None
+    cpu_seconds: float | None = None
+    max_rss_kib: int | None = None
+
+    def measured(self, run):
+        rounded = lambda seconds: None if seconds is None else round(seconds, 4)
+        self.seconds, self.cpu_seconds, self.max_rss_kib = rounded(run.seconds), rounded(run.cpu_seconds), run.kib
+        return self
+
+    def to_json(self):
+        """The solver's own fields come between the answer and the text."""
+        doc = asdict(self)
+        tail = {key: doc.pop(key) for key in ("text", "seconds", "cpu_seconds", "max_rss_kib")}
+        return doc | tail
+
+
+@dataclass
+class SolutionResult(SolverResult):
+    line: int | None = None             # of the input rule that failed
+    expression: str | None = None
+
+
+@dataclass
+class TambrilResult(SolverResult):
+    error: int | None = None            # the run-time error that stopped it
+    cause: str | None = None
 
 
 def tambril_cause(number):
@@ -83,27 +94,35 @@ def tambril_cause(number):
     return f"host error {name}" if name else "host error"
 
 
-def tambril_verdict(run):
-    """tambril's verdict from its run: the answer, the run-time error that
-    stopped it, or how the run failed."""
-    verdict = {"verdict": "failed", "answer": None, "error": None, "cause": None}
+def solver_verdict(run):
+    """A solver's verdict from its run (a SolverRun): its answer, the input
+    rule that solution reports failed, the run-time error that stopped
+    tambril, or how the run failed."""
+    kind = SolutionResult if run.program == "solution" else TambrilResult
+    if run.assertion_line is not None and not run_failure(run):
+        expression = run.assertion_expression.decode("latin-1")
+        return SolutionResult(SolverVerdict.REJECTED, f"line {run.assertion_number}: {expression}",
+                              line=run.assertion_number, expression=expression).measured(run)
+    if run.error is not None and not run_failure(run) and run.signal is None:
+        cause = tambril_cause(run.error)
+        return TambrilResult(SolverVerdict.ERROR, f"error {run.error} ({cause})", error=run.error,
+                             cause=cause).measured(run)
     if run_failure(run):
-        verdict["text"] = run_failure(run)
+        text = run_failure(run)
     elif run.signal is not None:
-        verdict["text"] = f"crashed ({signal_name(run.signal)})"
-    elif run.error is not None:
-        verdict.update(verdict="error", error=run.error, cause=tambril_cause(run.error))
-        verdict["text"] = f"error {run.error} ({verdict['cause']})"
+        text = f"crashed ({signal_name(run.signal)})"
+    elif run.status != 0 and kind is TambrilResult:
+        text = f"failed (status {run.status}, no error report)"
     elif run.status != 0:
-        verdict["text"] = f"failed (status {run.status}, no error report)"
+        reason = first_line(run.stderr)
+        text = f"failed (status {run.status})" + (f": {reason}" if reason else "")
     elif run.written is None:
-        verdict["text"] = "no answer written"
+        text = "no answer written"
     elif run.answer is None:
-        verdict["text"] = "malformed answer " + shown(os.fsdecode(run.written[:20]))
+        text = "malformed answer " + shown(os.fsdecode(run.written[:20]))
     else:
-        verdict.update(verdict="answer", answer=run.answer)
-        verdict["text"] = str(verdict["answer"])
-    return verdict
+        return kind(SolverVerdict.ANSWER, str(run.answer), run.answer).measured(run)
+    return kind(SolverVerdict.FAILED, text).measured(run)
 
 
 def stopped_in_sum(run):
@@ -114,28 +133,19 @@ def stopped_in_sum(run):
     return len(REPORT_LEVEL.findall(run.stdout)) > 2
 
 
-def expected_verdict(answer_path, solution):
-    """Whether the expected-answer file holds solution's answer."""
-    if answer_path is None:
-        return {"file": None, "status": ExpectedStatus.NONE, "value": None, "text": "-"}
-    result = {"file": json_name(answer_path), "value": None}
-    try:
-        with open(answer_path, "rb") as file:
-            content = file.read(ANSWER_FILE_LIMIT + 1)
-    except OSError as error:
-        result.update(status=ExpectedStatus.UNREADABLE, text=f"unreadable {shown(os.path.basename(answer_path))}: "
-                                                f"{error.strerror}")
-        return result
-    number = content.strip() if len(content) <= ANSWER_FILE_LIMIT else b""
-    if not EXPECTED_ANSWER.fullmatch(number):
-        result.update(status=ExpectedStatus.NO_NUMBER, text=f"no number in {shown(os.path.basename(answer_path))}")
-        return result
-    result["value"] = int(number)
-    if solution["verdict"] == SolverVerdict.ANSWER and solution["answer"] == result["value"]:
-        result.update(status=ExpectedStatus.MATCH, text="yes")
-    else:
-        result.update(status=ExpectedStatus.MISMATCH, text=f"NO, expects {result['value']}")
-    return result
+@dataclass
+class ExpectedCheck:
+    """Whether an input's expected-answer file holds solution's answer, or
+    whether solution refuses an input meant to be invalid."""
+    file: str | None
+    status: ExpectedStatus
+    value: int | None
+    text: str
+
+    def to_json(self):
+        """An answer file's check names its value before its status."""
+        doc = asdict(self)
+        return doc if self.file is None else {key: doc[key] for key in ("file", "value", "status", "text")}
 
 
 # The statuses of an input that a made set holds as invalid: solution
@@ -143,11 +153,28 @@ def expected_verdict(answer_path, solution):
 EXPECTED_INVALID = (ExpectedStatus.REFUSED, ExpectedStatus.NOT_REFUSED)
 
 
-def expected_invalid(solution):
-    """Whether solution refuses an input that is meant to be invalid."""
-    if solution["verdict"] == SolverVerdict.REJECTED:
-        return {"file": None, "status": ExpectedStatus.REFUSED, "value": None, "text": "yes, invalid"}
-    return {"file": None, "status": ExpectedStatus.NOT_REFUSED, "value": None, "text": "NO, expects invalid"}
+def expected_verdict(answer_path, solution, invalid=False):
+    """Whether the expected-answer file holds solution's answer, or whether
+    solution refuses an input that is meant to be invalid."""
+    if invalid and solution.verdict == SolverVerdict.REJECTED:
+        return ExpectedCheck(None, ExpectedStatus.REFUSED, None, "yes, invalid")
+    if invalid:
+        return ExpectedCheck(None, ExpectedStatus.NOT_REFUSED, None, "NO, expects invalid")
+    if answer_path is None:
+        return ExpectedCheck(None, ExpectedStatus.NONE, None, "-")
+    file, name = json_name(answer_path), shown(os.path.basename(answer_path))
+    try:
+        with open(answer_path, "rb") as answer:
+            content = answer.read(ANSWER_FILE_LIMIT + 1)
+    except OSError as error:
+        return ExpectedCheck(file, ExpectedStatus.UNREADABLE, None, f"unreadable {name}: {error.strerror}")
+    number = content.strip() if len(content) <= ANSWER_FILE_LIMIT else b""
+    if not EXPECTED_ANSWER.fullmatch(number):
+        return ExpectedCheck(file, ExpectedStatus.NO_NUMBER, None, f"no number in {name}")
+    value = int(number)
+    if solution.verdict == SolverVerdict.ANSWER and solution.answer == value:
+        return ExpectedCheck(file, ExpectedStatus.MATCH, value, "yes")
+    return ExpectedCheck(file, ExpectedStatus.MISMATCH, value, f"NO, expects {value}")
 
 
 # The two ways in which tambril answers a valid input otherwise than
@@ -182,25 +209,47 @@ def agreement(solution, tambril, initial_count, reads_n_alone=lambda: False):
     only then); known difference (solution's answer is the initial count
     alone, which tambril does not count, and tambril answers less); DIFFER;
     or n/a for an input solution does not answer."""
-    if solution["verdict"] != SolverVerdict.ANSWER:
+    if solution.verdict != SolverVerdict.ANSWER:
         return Agreement.NOT_APPLICABLE
-    if tambril["verdict"] != SolverVerdict.ANSWER:
+    if tambril.verdict != SolverVerdict.ANSWER:
         return Agreement.DIFFER
-    if solution["answer"] == tambril["answer"]:
+    if solution.answer == tambril.answer:
         return Agreement.AGREE
-    if tambril["answer"] == 0 and reads_n_alone():
+    if tambril.answer == 0 and reads_n_alone():
         return Agreement.ONE_LINE_READING
-    if tambril["answer"] < solution["answer"] == initial_count:
+    if tambril.answer < solution.answer == initial_count:
         return Agreement.KNOWN_DIFFERENCE
     return Agreement.DIFFER
 
 
-def has_problem(row):
-    """An input that is not valid (unless it is meant to be invalid and
-    solution refuses it), whose expected answer does not match, or on which
-    the solvers differ for other than a known reason."""
-    if row["expected"]["status"] == ExpectedStatus.REFUSED:
-        return False
-    return (row["solution"]["verdict"] != SolverVerdict.ANSWER
-            or row["expected"]["status"] not in (ExpectedStatus.MATCH, ExpectedStatus.NONE)
-            or row["agreement"] not in (Agreement.AGREE,) + KNOWN_DIFFERENCES)
+@dataclass
+class Row:
+    """An input's row: its file as stored and as printed, what came of it, the
+    explainer's document and, for the text report, why it was left out."""
+    file: str
+    shown: str
+    solution: SolutionResult
+    tambril: TambrilResult
+    expected: ExpectedCheck
+    agreement: Agreement
+    features: list[str] = field(default_factory=list)
+    answer_first_at: int | None = None
+    explain: dict | None = None
+    explain_note: str | None = None
+
+    @property
+    def problem(self):
+        """An input that is not valid (unless it is meant to be invalid and
+        solution refuses it), whose expected answer does not match, or on
+        which the solvers differ for other than a known reason."""
+        if self.expected.status == ExpectedStatus.REFUSED:
+            return False
+        return (self.solution.verdict != SolverVerdict.ANSWER
+                or self.expected.status not in (ExpectedStatus.MATCH, ExpectedStatus.NONE)
+                or self.agreement not in (Agreement.AGREE,) + KNOWN_DIFFERENCES)
+
+    def to_json(self):
+        """The row as the JSON report holds it; the printed name and the note are the text report's."""
+        return {"file": self.file, "solution": self.solution.to_json(), "tambril": self.tambril.to_json(),
+                "expected": self.expected.to_json(), "agreement": self.agreement, "problem": self.problem,
+                "features": self.features, "answer_first_at": self.answer_first_at, "explain": self.explain}
