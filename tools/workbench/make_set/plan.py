@@ -70,10 +70,10 @@ def line_problem(words, seen):
     return None
 
 
-def subtask_problems(path, tests, subtasks):
-    """Why the plan's subtasks cannot be, before anything is run, in line
-    order: a name twice, points that do not sum to 100, a test meant for no
-    such subtask."""
+def subtask_problems(tests, subtasks, named):
+    """Why the plan's subtasks cannot be, before anything is run, as (line,
+    reason): a name twice, points that do not sum to 100, a test meant for a
+    subtask that no line names (named: the names of every subtask line)."""
     problems, seen = [], {}
     for subtask in subtasks:
         if subtask.name in seen:
@@ -85,37 +85,37 @@ def subtask_problems(path, tests, subtasks):
         problems.append((subtasks[0].line, f"the subtasks' points (lines {lines}) sum to {total}, not 100"))
     for test in tests:
         problems += [(test.line, f"test {test.name} is meant for subtask {name}, which the plan does not name")
-                     for name in test.meant_for if name not in seen]
-    return [f"{path}:{line}: {problem}" for line, problem in sorted(problems, key=lambda problem: problem[0])]
+                     for name in test.meant_for if name not in named]
+    return problems
 
 
 def read_plan(path, text):
     """The tests and subtasks of a plan, in its order; Usage naming every bad
     line."""
-    tests, subtasks, seen, problems = [], [], {}, []
+    tests, subtasks, seen, problems, named = [], [], {}, [], set()
     for number, line in enumerate(text.splitlines(), start=1):
         words = parse_line(line)
         if not words:
             continue
         if words[0] == "subtask":
+            named.update(words[1:2])
             subtask = subtask_lines.parse(words[1:], number)
             if isinstance(subtask, str):
-                problems.append(f"{path}:{number}: {subtask}")
+                problems.append((number, subtask))
             else:
                 subtasks.append(subtask)
             continue
         problem = line_problem(words, seen)
         if problem:
-            problems.append(f"{path}:{number}: {problem}")
+            problems.append((number, problem))
             continue
         seen[words[0].lower()] = (number, words[0])
         call = [word for word in words[1:] if not word.startswith("for=")]
         meant = tuple(word[len("for="):] for word in words[2:] if word.startswith("for="))
         tests.append(Test(words[0], call, number, meant))
-    if not problems:
-        problems = subtask_problems(path, tests, subtasks)
+    problems += subtask_problems(tests, subtasks, named)
     if problems:
-        raise Usage("\n".join(problems))
+        raise Usage("\n".join(f"{path}:{line}: {problem}" for line, problem in sorted(problems, key=lambda p: p[0])))
     if not tests:
         raise Usage(f"{path}: the plan names no test")
     return Plan(tests, subtasks)
