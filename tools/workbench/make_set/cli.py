@@ -31,6 +31,11 @@ invalid one OUTDIR/invalid/NAME.in with no answer. The same plan always makes
 the same bytes. The set is made aside and put in place whole; OUTDIR must be
 new, empty, or a set that make-set made before (its content is replaced).
 
+A line `subtask NAME POINTS CONSTRAINT...` names a subtask (max_n=N, max_m=M,
+max_marked=K, forest, bipartite, connected, no_isolated; points summing to
+100); a test's `for=NAME` says it is meant for one. Which tests each holds,
+the input validator's figures decide: OUTDIR/subtasks.json records it.
+
 """
 TAIL = """
 

@@ -4,8 +4,8 @@ constraint is one of the input validator's flags, so a packager writes a
 test group's `input_validator_flags` from them; and a test belongs to every
 subtask whose constraints its figures meet, worked out from one
 `input_validator --figures` run per valid input, never stated by hand.
-The made set records them in its file SUBTASKS, which check-tests and
-tambril-package read without the plan."""
+The made set records them in its file SUBTASKS, for check-tests and
+tambril-package to read without the plan."""
 
 import dataclasses
 import json
