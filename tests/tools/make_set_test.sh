@@ -187,10 +187,12 @@ make-set: case.plan:2: subtask b: 'max_m=-1': '-1' is not a whole number
 make-set: case.plan:3: subtask c: 'forest=yes': forest takes no value
 make-set: case.plan:4: subtask d: 'max_marked': max_marked takes a value
 make-set: case.plan:5: subtask e: max_n=0 leaves no valid input (N is at least 1)" before
-refused_plan $'subtask a 30 max_n=2001\nsubtask b 30 max_m=200001\nsubtask c 40 max_marked=2001\none path n=3' \
+refused_plan $'subtask a 30 max_n=2001\nsubtask b 30 max_m=12345678901234567890\nsubtask c 40 max_marked=2001\none path n=3' \
   "make-set: case.plan:1: subtask a: max_n=2001 is looser than the full limits (N at most 2000)
-make-set: case.plan:2: subtask b: max_m=200001 is looser than the full limits (M at most 200000)
+make-set: case.plan:2: subtask b: max_m=12345678901234567890 is looser than the full limits (M at most 200000)
 make-set: case.plan:3: subtask c: max_marked=2001 is looser than the full limits (the marked count at most 2000)" before
+refused_plan $'subtask a 50 forest\nsubtask b 50 max_n=x\none path n=3' \
+  "make-set: case.plan:2: subtask b: 'max_n=x': 'x' is not a whole number" before
 refused_plan $'subtask a 50 max_n=5\nsubtask a 50 forest\none path n=3' \
   "make-set: case.plan:2: subtask a is already named on line 1" before
 refused_plan $'subtask a 50 forest max_n=5 forest\nsubtask b 50 max_n=5 max_n=6\none path n=3' \

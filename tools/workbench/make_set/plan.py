@@ -70,17 +70,18 @@ def line_problem(words, seen):
     return None
 
 
-def subtask_problems(tests, subtasks, named):
+def subtask_problems(tests, subtasks, named, lines):
     """Why the plan's subtasks cannot be, before anything is run, as (line,
-    reason): a name twice, points that do not sum to 100, a test meant for a
-    subtask that no line names (named: the names of every subtask line)."""
+    reason): a name twice, points that do not sum to 100 (when every subtask
+    line could be read), a test meant for a subtask that no line
+    names (named: the names of every subtask line)."""
     problems, seen = [], {}
     for subtask in subtasks:
         if subtask.name in seen:
             problems.append((subtask.line, f"subtask {subtask.name} is already named on line {seen[subtask.name]}"))
         seen.setdefault(subtask.name, subtask.line)
     total = sum(subtask.points for subtask in subtasks)
-    if subtasks and total != 100:
+    if subtasks and len(subtasks) == lines and total != 100:
         lines = ", ".join(str(subtask.line) for subtask in subtasks)
         problems.append((subtasks[0].line, f"the subtasks' points (lines {lines}) sum to {total}, not 100"))
     for test in tests:
@@ -92,13 +93,14 @@ def subtask_problems(tests, subtasks, named):
 def read_plan(path, text):
     """The tests and subtasks of a plan, in its order; Usage naming every bad
     line."""
-    tests, subtasks, seen, problems, named = [], [], {}, [], set()
+    tests, subtasks, seen, problems, named, lines = [], [], {}, [], set(), 0
     for number, line in enumerate(text.splitlines(), start=1):
         words = parse_line(line)
         if not words:
             continue
         if words[0] == "subtask":
             named.update(words[1:2])
+            lines += 1
             subtask = subtask_lines.parse(words[1:], number)
             if isinstance(subtask, str):
                 problems.append((number, subtask))
@@ -113,7 +115,7 @@ def read_plan(path, text):
         call = [word for word in words[1:] if not word.startswith("for=")]
         meant = tuple(word[len("for="):] for word in words[2:] if word.startswith("for="))
         tests.append(Test(words[0], call, number, meant))
-    problems += subtask_problems(tests, subtasks, named)
+    problems += subtask_problems(tests, subtasks, named, lines)
     if problems:
         raise Usage("\n".join(f"{path}:{line}: {problem}" for line, problem in sorted(problems, key=lambda p: p[0])))
     if not tests:

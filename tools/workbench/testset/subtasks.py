@@ -16,7 +16,7 @@ from .canonical import canonical
 
 SUBTASKS = "subtasks.json"
 NAME = re.compile(r"[a-z][a-z0-9_-]{0,39}")
-DIGITS = re.compile(r"0|[1-9][0-9]{0,6}")
+DIGITS = re.compile(r"0|[1-9][0-9]*")
 # A constraint with a value: its flag, the smallest value and the task's
 # limit, and the figure it bounds.
 BOUNDS = {"max_n": ("--max-n", 1, 2000, "n"), "max_m": ("--max-m", 0, 200000, "m"),
