@@ -112,8 +112,9 @@ run 2 --build "$build" empty.plan out-set
 says err "make-set: empty.plan: the plan names no test"
 
 # Subtasks: which tests each holds is worked out from the validator's
-# figures, never stated; the set records them in subtasks.json, the same
-# bytes each time, and the tests' bytes are those of the plan without them.
+# figures (of any layout that solution reads), never stated; the set
+# records them in subtasks.json, the same bytes each time, and the tests'
+# bytes are those of the plan without them.
 cat > subtasks.plan <<'PLAN'
 subtask tiny      20  max_n=5 max_m=4
 subtask single    20  max_marked=1
@@ -122,10 +123,10 @@ square      cycle n=4 marks=count count=2 seed=1
 subtask trees     20  forest no_isolated
 subtask one-piece 20  connected bipartite
 subtask full      20
-triangle    cycle n=3 marks=count count=1 seed=1   for=single
+triangle    cycle n=3 marks=count count=1 seed=1 layout=crlf  for=single
 pentagon    cycle n=5 marks=count count=1 seed=1
 no-edge     m_min n=3 seed=1
-woods       forest n=12 trees=3 marks=count count=1 seed=1 for=trees
+woods       forest n=12 trees=3 marks=count count=1 seed=1 layout=zeros for=trees
 two-marks   rule_63 seed=1
 PLAN
 run 0 --build "$build" subtasks.plan with-subtasks
