@@ -10,7 +10,9 @@
 #   programs, one at a time      each test's tambril-gen call into a file,
 #                                then solution on it in a scratch directory,
 #                                one test after the other: the work make-set
-#                                cannot avoid, without writing the set
+#                                cannot avoid, without writing the set (nor
+#                                the validator's figures that the plan's
+#                                subtasks take)
 #   programs, two at a time      the same, two tests at a time
 # The commands run in turn, round after round ($ROUNDS rounds, default 5), so
 # a change in the machine's load touches all alike; prints each command's
@@ -24,7 +26,8 @@ plan="$here/../plan/tambril.plan"
 
 require_built solution/solution gen/tambril-gen
 export TMPDIR="$work"
-sed 's/#.*//' "$plan" | awk 'NF' > "$work/tests"
+# The tests' lines as tambril-gen calls: no subtask line, no for=NAME.
+sed -e 's/#.*//' -e 's/ for=[^ ]*//g' -e 's/[[:space:]]*$//' "$plan" | awk 'NF && $1 != "subtask"' > "$work/tests"
 
 # One test by the programs alone: the generator's file, solution's run on it.
 cat > "$work/one.sh" <<'SCRIPT'

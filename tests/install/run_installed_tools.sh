@@ -58,6 +58,12 @@ tail -n 1 report | grep -q '^3 inputs: 2 valid, 1 invalid; expected answers 2 ma
 "$bin/tambril-package" made packages > out 2> err || fail "tambril-package exited $?: $(cat err)"
 grep -q '^package: made tambril in packages: .*; 2 secret tests, 1 invalid input, ' out \
   || fail "tambril-package said: $(cat out err)"
+# A plan with subtasks: the installed validator's figures give the membership.
+printf 'subtask tiny 40 max_n=2\nsubtask all 60\npair path n=2 marks=end seed=1 for=tiny\ntriangle cycle n=3\n' > subtasks.plan
+"$bin/tambril-make-set" subtasks.plan with-subtasks > out 2> err || fail "tambril-make-set with subtasks exited $?: $(cat err)"
+[ "$(grep -o '"input": "[a-z]*.in".*"subtasks": \[[^]]*\]' with-subtasks/subtasks.json | sed 's/, "figures.*"subtasks"//')" = \
+  '"input": "pair.in": ["tiny", "all"]
+"input": "triangle.in": ["all"]' ] || fail "tambril-make-set's subtasks.json: $(cat with-subtasks/subtasks.json)"
 [ "$(cat packages/legacy/tambril/data/sample/01-example.ans)" = 3 ] || fail "no sample with its answer 3"
 [ -f packages/legacy/tambril.zip ] && [ -f packages/2025-09/tambril/data/invalid_input/01-repeated.in ] \
   && [ -f packages/2025-09/tambril/submissions/accepted/parity_walks.cpp ] \

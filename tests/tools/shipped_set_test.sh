@@ -38,7 +38,49 @@ while read -r name arguments; do
   fi
   # shellcheck disable=SC2086 -- the plan's words are the generator's arguments
   "$build/gen/tambril-gen" $arguments | cmp -s - "$input" || fail "$name is not what tambril-gen $arguments writes again"
-done < <(sed 's/#.*//' "$plan" | awk 'NF')
+done < <(sed -e 's/#.*//' -e 's/ for=[^ ]*//g' "$plan" | awk 'NF && $1 != "subtask"')
+
+# The subtasks: every one met, and each with a test at its own largest N
+# and its largest M; every valid input in one at least, and recorded in the
+# plan's order; and each membership what the validator says with the
+# subtask's flags.
+python3 - "$work/set" "$build/tools/input_validator" "$source/tools" <<'PY' || fail "see above"
+import json, os, subprocess, sys
+folder, validator = sys.argv[1], sys.argv[2]
+sys.path.insert(0, sys.argv[3])
+from workbench.testset.canonical import canonical
+record = json.load(open(os.path.join(folder, "subtasks.json")))
+order = [line for line in open(os.path.join(folder, ".made-by-make-set")).read().splitlines()[2:]
+         if not line.startswith("invalid/")]
+problems = []
+if [test["input"] for test in record["tests"]] != order:
+    problems.append(f"subtasks.json lists {[t['input'] for t in record['tests']]}, not the valid inputs {order}")
+if sum(subtask["points"] for subtask in record["subtasks"]) != 100:
+    problems.append("the subtasks' points do not sum to 100")
+for subtask in record["subtasks"]:
+    bounds = dict(word.split("=") for word in subtask["constraints"] if "=" in word)
+    n = int(bounds.get("max_n", 2000))
+    most = n - 1 if "forest" in subtask["constraints"] else n * n // 4 if "bipartite" in subtask["constraints"] \
+        else n * (n - 1) // 2
+    m = min(int(bounds.get("max_m", 200000)), most, 200000)
+    members = [test for test in record["tests"] if subtask["name"] in test["subtasks"]]
+    if not members:
+        problems.append(f"subtask {subtask['name']} has no test")
+    if not any(test["figures"]["n"] == n and test["figures"]["m"] == m for test in members):
+        problems.append(f"subtask {subtask['name']} has no test at N = {n} with M = {m}")
+for test in record["tests"]:
+    if not test["subtasks"]:
+        problems.append(f"{test['input']} is in no subtask")
+    data = canonical(open(os.path.join(folder, test["input"]), "rb").read())
+    for subtask in record["subtasks"]:
+        status = subprocess.run([validator, *subtask["flags"]], input=data, capture_output=True).returncode
+        if (status == 42) != (subtask["name"] in test["subtasks"]):
+            problems.append(f"{test['input']}: input_validator {' '.join(subtask['flags'])} exits {status}, "
+                            f"but subtasks.json has it {'out of' if status == 42 else 'in'} {subtask['name']}")
+for problem in problems:
+    print("FAIL:", problem, file=sys.stderr)
+sys.exit(1 if problems else 0)
+PY
 
 # The whole set and the submissions, in one run: exit 0 means no problem
 # (every invalid input refused), no gap of any feature and every

@@ -2,9 +2,10 @@
 installed, the command tambril-make-set).
 One module per concern:
 
-  plan      reading a plan: its lines, names and generator calls, refusals
-  programs  finding tambril-gen and solution, built or installed
-  making    one test: the generator's input, solution's verdict and answer
-  cli       options, usage errors, the order of the whole run
-The set's folder, which check-tests and package read too, is testset/folder.
+  plan      reading a plan: its lines, names, generator calls and subtasks, refusals
+  programs  finding tambril-gen and solution (and the validator), built or installed
+  making    one test: the generator's input, solution's verdict and answer, its figures
+  cli       options, usage errors, the order of the whole run, the subtasks' members
+The set's folder, which check-tests and package read too, is testset/folder;
+the subtasks' model and record, testset/subtasks.
 """

@@ -7,6 +7,7 @@ import sys
 from .. import command_line, signals
 from ..errors import Failure, Usage
 from ..outdir import check_target
+from ..testset import subtasks as subtask_record
 from ..testset.folder import INVALID, MARK, Staging
 from .making import generator_kinds, make
 from .plan import check_kinds, read_plan
@@ -29,6 +30,11 @@ with its answer OUTDIR/NAME.ans (solution's answer file, byte for byte), an
 invalid one OUTDIR/invalid/NAME.in with no answer. The same plan always makes
 the same bytes. The set is made aside and put in place whole; OUTDIR must be
 new, empty, or a set that make-set made before (its content is replaced).
+
+A line `subtask NAME POINTS CONSTRAINT...` names a subtask (max_n=N, max_m=M,
+max_marked=K, forest, bipartite, connected, no_isolated; points summing to
+100); a test's `for=NAME` says it is meant for one. Which tests each holds,
+the input validator's figures decide: OUTDIR/subtasks.json records it.
 
 """
 TAIL = """
@@ -76,28 +82,46 @@ def read_plan_file(path):
     return read_plan(path, text)
 
 
-def make_all(plan_path, tests, programs, jobs, staging):
+def make_all(plan_path, plan, programs, jobs, staging):
     """Every test made into the staging folder; every refusal and failure is
-    reported, and the run stops with the worst of them. The number of valid
-    tests."""
+    reported, and the run stops with the worst of them. Each test's figures
+    (None for an invalid one, or without subtasks)."""
     def made(test):
         try:
-            return make(plan_path, test, programs, staging), None, None
+            return make(plan_path, test, programs, staging, bool(plan.subtasks)), None, None
         except Usage as reason:
-            return False, str(reason), None
+            return (False, None), str(reason), None
         except Failure as reason:
-            return False, None, str(reason)
+            return (False, None), None, str(reason)
 
-    outcomes = pool.run_all(PROG, [lambda test=test: made(test) for test in tests], jobs, "tests done",
+    outcomes = pool.run_all(PROG, [lambda test=test: made(test) for test in plan.tests], jobs, "tests done",
                             after="tests", in_order=True)
-    valid = sum(1 for ok, _, _ in outcomes if ok)
     refusals = [refusal for _, refusal, _ in outcomes if refusal]
     failures = [failure for _, _, failure in outcomes if failure]
     if refusals:
         raise Usage("\n".join(refusals + failures))
     if failures:
         raise Failure("\n".join(failures))
-    return valid
+    return [(ok, figures) for (ok, figures), _, _ in outcomes]
+
+
+def membership_problems(plan_path, plan, made):
+    """Why the made tests do not fit the subtasks, each said, in the plan's
+    order: a valid test in no subtask, a test that does not meet a subtask it
+    is meant for (an invalid one meets none), a subtask without a test."""
+    problems, met = [], set()
+    for test, (valid, figures) in zip(plan.tests, made):
+        where = f"{plan_path}:{test.line}: test {test.name}"
+        inside = {subtask.name for subtask in plan.subtasks if valid and subtask.met_by(figures)}
+        met |= inside
+        if valid and not inside:
+            problems.append((test.line, f"{where} is in no subtask"))
+        for subtask in (s for s in plan.subtasks if s.name in test.meant_for and s.name not in inside):
+            why = "; ".join(subtask.unmet(figures)) if valid else "it is invalid (solution refuses it)"
+            problems.append((test.line, f"{where} is meant for subtask {subtask.name} but does not meet it: {why}"))
+    problems += [(s.line, f"{plan_path}:{s.line}: subtask {s.name} has no test: no valid test meets "
+                          f"{' '.join(s.words()) or 'the full limits'}") for s in plan.subtasks if s.name not in met]
+    return [problem for _, problem in sorted(problems, key=lambda problem: problem[0])]
 
 
 def report(outdir, tests, valid):
@@ -114,15 +138,23 @@ def make_set(argv):
         stream.reconfigure(errors="backslashreplace")
     try:
         options, plan_path, outdir = parse_arguments(argv)
-        tests = read_plan_file(plan_path)
+        plan = read_plan_file(plan_path)
+        tests = plan.tests
         check_target(outdir, MARK, "make-set")
-        programs = find_programs(options["build"])
+        programs = find_programs(options["build"], bool(plan.subtasks))
         check_kinds(plan_path, tests, generator_kinds(programs["tambril-gen"]))
         staging = None
         try:
             with signals.held():
                 staging = Staging(outdir)
-            valid = make_all(plan_path, tests, programs, options["jobs"], staging)
+            made = make_all(plan_path, plan, programs, options["jobs"], staging)
+            valid = sum(1 for ok, _ in made if ok)
+            if plan.subtasks:
+                problems = membership_problems(plan_path, plan, made)
+                if problems:
+                    raise Usage("\n".join(problems))
+                staging.subtasks = subtask_record.record(
+                    plan.subtasks, [(test.name + ".in", figures) for test, (ok, figures) in zip(tests, made) if ok])
             with signals.finishing():   # the set is put in place whole, or not at all
                 staging.finish()
         finally:

@@ -1,6 +1,7 @@
 """Making one test: the generator writes the input, and solution, the strict
 reader, says whether it is valid; a valid input's answer is what solution
-writes into tambril.sol, byte for byte. Each program runs in a session of
+writes into tambril.sol, byte for byte; with subtasks, the input validator's
+figures of a valid one. Each program runs in a session of
 its own, which an interrupt kills whole (signals.py)."""
 
 import re
@@ -10,6 +11,8 @@ from .. import solvers
 from ..errors import Failure, Usage
 from ..limits import Limits
 from ..run import engine
+from ..testset import subtasks
+from ..testset.canonical import NotATask
 
 
 TIME_LIMIT = 120          # seconds for one program run; every run takes far less
@@ -84,9 +87,16 @@ def judge(plan_path, test, data, solution):
     return answer
 
 
-def make(plan_path, test, programs, staging):
-    """Makes one test into the staging folder; True when it is valid."""
+def make(plan_path, test, programs, staging, with_figures):
+    """Makes one test into the staging folder; (whether it is valid, and a
+    valid one's figures when with_figures, else None)."""
     data = generate(plan_path, test, programs["tambril-gen"])
     answer = judge(plan_path, test, data, programs["solution"])
+    figures = None
+    if answer is not None and with_figures:
+        try:
+            figures = subtasks.input_figures(programs["input_validator"], data, f"{plan_path}:{test.line}: {test.name}")
+        except NotATask as reason:
+            raise Failure(f"{plan_path}:{test.line}: {test.name}: solution answers it, but it is no task: {reason}")
     staging.add(test.name, data, answer, test.line)
-    return answer is not None
+    return answer is not None, figures

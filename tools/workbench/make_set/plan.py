@@ -10,14 +10,33 @@ names, so they are letters, digits, `_` and `-`, and no two of them differ
 in letter case alone (they would be one file on a case-insensitive host).
 The generator is never given an option or anything a shell would read: a
 call is a kind and NAME=VALUE arguments, each value letters, digits and
-`_ + . -`, nothing else."""
+`_ + . -`, nothing else.
+
+Subtasks, for a contest that scores them, are lines of their own, anywhere
+in the plan (so no test is named `subtask`):
+
+    subtask NAME POINTS CONSTRAINT...
+    subtask small      10  max_n=300
+    subtask one-mark   10  max_marked=1
+    subtask full       30                  # no constraint: the full limits
+
+NAME is a lower-case letter, then up to 39 letters, digits, `_` or `-`;
+POINTS a whole number from 1 to 100, the plan's summing to 100. Each
+CONSTRAINT is one of the input validator's flags: max_n=N (1..2000),
+max_m=M (0..200000), max_marked=K (0..2000), forest, bipartite, connected,
+no_isolated; each at most once. A test belongs to every subtask whose
+constraints it meets; `for=NAME` after its generator call (never passed to
+tambril-gen, which has no argument of that name) says it is meant for that
+subtask, and make-set refuses it if it does not meet it."""
 
 import collections
 import re
 
 from ..errors import Usage
+from ..testset import subtasks as subtask_lines
 
-Test = collections.namedtuple("Test", "name arguments line")
+Test = collections.namedtuple("Test", "name arguments line meant_for")
+Plan = collections.namedtuple("Plan", "tests subtasks")
 
 NAME = re.compile(r"[A-Za-z0-9_-]{1,100}")
 KIND = re.compile(r"[a-z][a-z0-9_]*")
@@ -45,27 +64,63 @@ def line_problem(words, seen):
     for argument in words[2:]:
         if not ARGUMENT.fullmatch(argument):
             return f"{argument!r} is not a NAME=VALUE argument"
+    meant = [argument for argument in words[2:] if argument.startswith("for=")]
+    if len(set(meant)) < len(meant):
+        return f"test {name} says {sorted(a for a in meant if meant.count(a) > 1)[0]} twice"
     return None
 
 
+def subtask_problems(tests, subtasks, named, lines):
+    """Why the plan's subtasks cannot be, before anything is run, as (line,
+    reason): a name twice, points that do not sum to 100 (when every subtask
+    line could be read), a test meant for a subtask that no line
+    names (named: the names of every subtask line)."""
+    problems, seen = [], {}
+    for subtask in subtasks:
+        if subtask.name in seen:
+            problems.append((subtask.line, f"subtask {subtask.name} is already named on line {seen[subtask.name]}"))
+        seen.setdefault(subtask.name, subtask.line)
+    total = sum(subtask.points for subtask in subtasks)
+    if subtasks and len(subtasks) == lines and total != 100:
+        lines = ", ".join(str(subtask.line) for subtask in subtasks)
+        problems.append((subtasks[0].line, f"the subtasks' points (lines {lines}) sum to {total}, not 100"))
+    for test in tests:
+        problems += [(test.line, f"test {test.name} is meant for subtask {name}, which the plan does not name")
+                     for name in test.meant_for if name not in named]
+    return problems
+
+
 def read_plan(path, text):
-    """The tests of a plan, in its order; Usage naming every bad line."""
-    tests, seen, problems = [], {}, []
+    """The tests and subtasks of a plan, in its order; Usage naming every bad
+    line."""
+    tests, subtasks, seen, problems, named, lines = [], [], {}, [], set(), 0
     for number, line in enumerate(text.splitlines(), start=1):
         words = parse_line(line)
         if not words:
             continue
+        if words[0] == "subtask":
+            named.update(words[1:2])
+            lines += 1
+            subtask = subtask_lines.parse(words[1:], number)
+            if isinstance(subtask, str):
+                problems.append((number, subtask))
+            else:
+                subtasks.append(subtask)
+            continue
         problem = line_problem(words, seen)
         if problem:
-            problems.append(f"{path}:{number}: {problem}")
+            problems.append((number, problem))
             continue
         seen[words[0].lower()] = (number, words[0])
-        tests.append(Test(words[0], words[1:], number))
+        call = [word for word in words[1:] if not word.startswith("for=")]
+        meant = tuple(word[len("for="):] for word in words[2:] if word.startswith("for="))
+        tests.append(Test(words[0], call, number, meant))
+    problems += subtask_problems(tests, subtasks, named, lines)
     if problems:
-        raise Usage("\n".join(problems))
+        raise Usage("\n".join(f"{path}:{line}: {problem}" for line, problem in sorted(problems, key=lambda p: p[0])))
     if not tests:
         raise Usage(f"{path}: the plan names no test")
-    return tests
+    return Plan(tests, subtasks)
 
 
 def check_kinds(path, tests, kinds):

@@ -14,22 +14,26 @@ from .. import programs as lookup
 from ..errors import Usage
 
 NAMES = ("tambril-gen", "solution")
+VALIDATOR = "input_validator"   # only for a plan with subtasks: its figures say which each test meets
 
 
 def is_installed():
     return lookup.is_installed()
 
 
-def find_programs(build):
-    """{"tambril-gen": path, "solution": path} from the build directory
-    build, or by default (build None) as above; Usage when one is missing."""
+def find_programs(build, with_validator=False):
+    """{"tambril-gen": path, "solution": path}, and "input_validator" when
+    with_validator, from the build directory build, or by default (build
+    None) as above; Usage when one is missing."""
+    names = NAMES + ((VALIDATOR,) if with_validator else ())
     try:
-        return lookup.locate(NAMES, build)
+        return lookup.locate(names, build)
     except Usage:
         if build is not None or lookup.is_installed():
             raise
-    installed = {name: shutil.which(name) for name in NAMES}
+    installed = {name: shutil.which(name) for name in names}
     if all(installed.values()):
         return {name: os.path.abspath(path) for name, path in installed.items()}
-    raise Usage(f"no tambril-gen and solution in {lookup.DEFAULT_BUILD}/ nor installed: build the project or "
+    which = "tambril-gen, solution and input_validator" if with_validator else "tambril-gen and solution"
+    raise Usage(f"no {which} in {lookup.DEFAULT_BUILD}/ nor installed: build the project or "
                 "name its build directory with --build")

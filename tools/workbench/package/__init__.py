@@ -7,14 +7,13 @@ module per concern:
   metadata     what the command line says of the problem: its names, licence,
                limits, each checked against what the formats can hold
   made_set     reading a made set: its inputs in the plan's order, answers
-  canonical    a valid input rewritten in the one layout the validator takes
   sample       the example input and solution's answer to it
-  validator    the input validator's source, and running the built one
+  shipped      where the project's own example, submissions and validator source are
   problem_yaml problem.yaml for each version
   statement    the statement, in LaTeX
   data         data/: sample, secret and (newer version only) invalid_input
   submissions  the submissions by verdict folder
   archive      the zip of the older version, files at its root
   outdir       OUTDIR: made aside and put in place whole
-  shipped      where the project's own example and submissions are
+The input validator's run and the canonical layout are shared: testset/.
 """

@@ -7,8 +7,9 @@ import sys
 from .. import command_line, programs as lookup
 from ..errors import Failure, Usage
 from ..names import shown
-from . import archive, data, made_set, metadata, sample, shipped, statement, submissions, validator
-from .canonical import NotATask, canonical
+from . import archive, data, made_set, metadata, sample, shipped, statement, submissions
+from ..testset import validator
+from ..testset.canonical import NotATask, canonical
 from ..outdir import check_target
 from .outdir import MARK, write_packages
 from .problem_yaml import CURRENT, LEGACY, problem_yaml, time_limit_file

@@ -9,6 +9,7 @@ import re
 
 from ..errors import Usage
 from ..testset.folder import INVALID, MARK, MARK_TEXT, ORDER_HEADING
+from ..testset.subtasks import SUBTASKS
 from ..names import natural_key, shown
 
 Test = collections.namedtuple("Test", "name path data answer")  # answer None: an invalid input
@@ -53,7 +54,7 @@ def found_inputs(set_path):
     for entry in entries(set_path):
         path = os.path.join(set_path, entry)
         stem, dot, extension = entry.rpartition(".")
-        if entry == MARK:
+        if entry in (MARK, SUBTASKS):   # the subtasks' file: what a set made with subtasks records of them
             continue
         if entry == INVALID and os.path.isdir(path) and not os.path.islink(path):
             for inner in entries(path):

@@ -10,4 +10,7 @@
   answer_step  the step at which the answer is first reached
   explain      the explainer's document of an input
   task_graph   a task as marks and edges, its removals and its file layout
+  canonical    a valid input rewritten in the one layout the validator takes
+  validator    running the built input validator: a verdict, or its figures
+  subtasks     subtasks: their constraints, validator flags, and which tests meet them
 """

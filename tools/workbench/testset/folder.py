@@ -3,7 +3,9 @@ test is written into as soon as it is made, and put in place whole once
 every test is made, so a failed or stopped run leaves OUTDIR as it was. Only
 a new or empty folder, or a set that make-set made before (it holds the mark
 file), is replaced. The mark file also lists the inputs in the plan's order,
-which their names do not keep (tambril-package numbers the tests by it)."""
+which their names do not keep (tambril-package numbers the tests by it).
+A set made from a plan with subtasks holds their file too (subtasks.py);
+one without, none."""
 
 import os
 import shutil
@@ -11,6 +13,7 @@ import tempfile
 
 from ..errors import Failure
 from ..outdir import folder_mode, put_in_place
+from .subtasks import SUBTASKS
 
 MARK = ".made-by-make-set"
 # The same bytes from a checkout (tools/make-set) and installed (tambril-make-set).
@@ -30,6 +33,7 @@ class Staging:
             self.path = tempfile.mkdtemp(prefix=f".{base}.making-", dir=parent)
             os.mkdir(os.path.join(self.path, INVALID))
             self.inputs = {}  # plan line: the input's path within the set
+            self.subtasks = None  # the bytes of the subtasks' file, when the plan has subtasks
         except OSError as error:
             self.remove()
             raise Failure(f"cannot make a folder in {parent}: {error.strerror}")
@@ -53,6 +57,8 @@ class Staging:
                 os.rmdir(os.path.join(self.path, INVALID))
             order = b"".join(self.inputs[line].encode() + b"\n" for line in sorted(self.inputs))
             write(os.path.join(self.path, MARK), MARK_TEXT + ORDER_HEADING + order)
+            if self.subtasks is not None:
+                write(os.path.join(self.path, SUBTASKS), self.subtasks)
             os.chmod(self.path, folder_mode())
             put_in_place(self.path, self.outdir)
         except OSError as error:
