@@ -106,7 +106,7 @@ def parse(words, line):
 def input_figures(validator_path, data, what):
     """An input's figures, from one validator run on its canonical layout
     (solution reads any white space; the validator one layout only)."""
-    return validator.figures(validator_path, canonical(data), what)
+    return validator.figures(validator_path, data, what, canonical)
 
 
 def record(subtasks, members):

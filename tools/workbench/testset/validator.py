@@ -36,10 +36,15 @@ def verdict(validator, data, what):
     return done.returncode, done.stderr.decode("utf-8", "backslashreplace").strip()
 
 
-def figures(validator, data, what):
-    """What the subtask flags look at, for an input in the canonical layout:
-    {"n", "m", "marked", "forest", "bipartite", "connected", "isolated"}."""
+def figures(validator, data, what, layout=None):
+    """What the subtask flags look at, for an input in the canonical layout
+    (or else in layout(data)): {"n", "m", "marked", "forest", "bipartite",
+    "connected", "isolated"}. The input is tried as it is first: one the
+    validator takes is in that layout already, its own canonical form, so
+    most inputs are read once and never rewritten."""
     done = run(validator, data, what, ["--figures"])
+    if done.returncode == REJECTED and layout is not None:
+        done = run(validator, layout(data), what, ["--figures"])
     reason = done.stderr.decode("utf-8", "backslashreplace").strip()
     if done.returncode != ACCEPTED:
         raise Failure(f"the input validator refuses {what} (exit status {done.returncode}): {reason}")
