@@ -17,7 +17,8 @@ from ..testset.checking import PROG, check_all
 from ..errors import Usage
 from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, SOLVERS_NEED_MIB, Limits
 from ..testset.features import coverage, required_gaps
-from ..report.coverage_text import print_coverage
+from ..report.coverage_text import print_coverage, print_subtasks
+from ..testset import subtask_coverage
 from ..report.drawings import collect as collect_drawings
 from ..testset.inputs import collect_inputs
 from ..report.json_report import document, write_json
@@ -264,7 +265,7 @@ def candidate_entries(options):
     return entries + [(path, path, None) for path in options["candidates"]]
 
 
-def print_report(rows, summary, covered, require_all, judged=None, limits=None):
+def print_report(rows, summary, covered, require_all, judged=None, limits=None, subtasks=None):
     try:
         print_table(rows, sys.stdout)
         if judged is not None:
@@ -272,6 +273,8 @@ def print_report(rows, summary, covered, require_all, judged=None, limits=None):
         if limits is not None:
             limits_text.print_report(*limits, sys.stdout)
         print_coverage(rows, covered, require_all, sys.stdout)
+        if subtasks is not None:
+            print_subtasks(rows, subtasks, require_all, sys.stdout)
         print(summary_line(summary))
         sys.stdout.flush()
     except BrokenPipeError:
@@ -291,6 +294,7 @@ def check_tests(argv):
         programs = find_programs(options["build"])
         html_report = check_outputs(options)
         inputs = collect_inputs(paths)
+        options["subtasks"] = subtask_coverage.find(paths)
         entries = candidate_entries(options)
         options["stated"] = {os.path.abspath(path): expected_results.read(path) for path, _, _ in entries}
         if options["suggest"]:
@@ -322,14 +326,17 @@ def check_and_report(options, programs, html_report, inputs, entries, workspace)
     elif entries:
         judged = judging.judge(inputs, rows, prepared, options, workspace)
     summary, covered = summarize(rows), coverage(rows)
+    subtasks = None if options["subtasks"] is None else subtask_coverage.coverage(options["subtasks"], rows)
     if judged is not None:
         summary.judging = judged[1]
     if limits is not None:
         summary.limits = limits_json.summary(limits[0])
     print_report(rows, summary, covered, options["require_all"],
                  None if judged is None else (judged[0], judged[2], options["limits"], workspace.isolation),
-                 None if limits is None else (limits[0], limits[1]))
+                 None if limits is None else (limits[0], limits[1]), subtasks)
     doc = document(rows, summary, covered, None if judged is None else judged[0])
+    if subtasks is not None:
+        doc["subtasks"] = subtasks
     if limits is not None:
         doc["limits"] = limits_json.document(limits[0])
     if options["json"] and not write_file("--json", options["json"], lambda: write_json(options["json"], doc)):
@@ -340,5 +347,5 @@ def check_and_report(options, programs, html_report, inputs, entries, workspace)
         return 2
     failed = (summary.problems or (summary.judging and summary.judging.expectations_failed)
               or (summary.limits or {}).get("failures")
-              or (options["require_all"] and required_gaps(covered)))
+              or (options["require_all"] and (required_gaps(covered) or subtask_coverage.subtask_gaps(subtasks))))
     return 1 if failed else 0
