@@ -54,7 +54,10 @@ After the rows, the coverage: every feature (the limits valid inputs reach, the
 structures, the answer's paths, tambril's loop, the rule each invalid input
 breaks, tambril's errors) with the inputs that have it, and the gaps, the
 features that no input has ("no invalid test breaks line 72"), and the
-latest step at which an answer is first reached. A summary line ends the report.
+latest step at which an answer is first reached. A set that make-set made with
+subtasks (its subtasks.json) then shows each subtask's tests, those at its
+largest N and M, its latest answer and its gaps, and each input's subtasks.
+A summary line ends the report.
 
 With --submissions or --candidate, candidate solutions are judged too: each
 runs on every valid input (the inputs solution answers) in a scratch folder
@@ -113,11 +116,13 @@ TAIL = """
 Exit status 0 when everything is in order, 1 when some row shows a problem or a
 candidate fails its expectation or a limit of --suggest-limits is not met by
 a candidate that must go over it (or, with --require-all, some feature
-of valid inputs, or any with a made set's invalid inputs, has no input), 2 on
+of valid inputs, or any with a made set's invalid inputs, has no input, or a
+subtask has a gap), 2 on
 bad usage (a missing or unreadable DIR or PROGRAM, a program that cannot be
 run, a DIR with none of the five folders, a limit that is not a number above
 0, a memory limit below what the solvers need, an unknown verdict in
-@EXPECTED_RESULTS@, --suggest-limits without an accepted candidate), 128 + the
+@EXPECTED_RESULTS@, --suggest-limits without an accepted candidate, a made
+set's malformed subtasks.json), 128 + the
 signal's number on SIGINT, SIGTERM or SIGHUP, once every program it started
 has ended and its scratch folders are removed."""
 
