@@ -71,11 +71,14 @@ refused() {  # refused CONTENT WHY
 }
 refused '{"subtasks": [' 'Expecting value: line 1 column 15 (char 14)'
 refused '[]' 'no "subtasks" and "tests" lists'
+refused '{"subtasks": [], "tests": []}' 'no subtask'
+refused '{"subtasks": [{"name": "a", "points": 5, "constraints": []}, {"name": "a", "points": 5, "constraints": []}], "tests": []}' \
+  'a subtask is named twice'
 refused '{"subtasks": [{"name": "a", "points": 5, "constraints": ["max_n=9000"]}], "tests": []}' \
   'subtask a: max_n=9000 is looser than the full limits (N at most 2000)'
 refused '{"subtasks": [{"name": "a", "points": "5", "constraints": []}], "tests": []}' \
   'a subtask is not a name, points and constraints: {"name": "a", "points": "5", "constraints": []}'
-refused '{"subtasks": [], "tests": [{"input": "line.in", "figures": {"n": 3}, "subtasks": []}]}' \
+refused '{"subtasks": [{"name": "a", "points": 5, "constraints": []}], "tests": [{"input": "line.in", "figures": {"n": 3}, "subtasks": []}]}' \
   'a test is not an input, its figures and known subtasks: {"input": "line.in", "figures": {"n": 3}, "subtasks": []}'
 python3 - <<'PY'
 import json

@@ -40,8 +40,8 @@ def read_subtasks(path):
             raise malformed(path, subtask)
         subtasks.append(subtask)
     names = [subtask.name for subtask in subtasks]
-    if len(set(names)) != len(names):
-        raise malformed(path, "a subtask is named twice")
+    if not names or len(set(names)) != len(names):
+        raise malformed(path, "no subtask" if not names else "a subtask is named twice")
     for entry in record["tests"]:
         figures = entry.get("figures") if isinstance(entry, dict) else None
         if not isinstance(entry, dict) or not isinstance(entry.get("input"), str) or not isinstance(figures, dict) \
