@@ -92,6 +92,8 @@ sed -n '/ candidates on /,/^expectations:/p' "$work/set.txt"
 [ "$status" -eq 0 ] || fail "check-tests on the set exited $status: $(cat "$work/set.txt" "$work/set.err")"
 
 report_schema "$work/set.json"
+grep -qx 'subtask gaps: none, every subtask has a test at its largest N and M' "$work/set.txt" ||
+  fail "check-tests finds a subtask's gap: $(sed -n '/^subtask gaps/,/^subtasks of/p' "$work/set.txt")"
 python3 - "$work/set.json" "$submissions" "$tests" <<'PY' || fail "see above"
 import json, os, sys
 document = json.load(open(sys.argv[1]))
@@ -112,6 +114,14 @@ late = [name for name in summary["latest_answer_files"] if name.endswith("/late-
 if summary["latest_answer_at"] != 3996 or not late:
     problems.append(f"the latest answer comes at step {summary['latest_answer_at']} in "
                     f"{summary['latest_answer_files']}, not at 3996 in late-answer.in")
+# check-tests reports the six subtasks, each with a test at its largest N and M.
+subtasks = document["subtasks"]["subtasks"]
+if [s["name"] for s in subtasks] != ["small", "one-mark", "forest", "connected-bipartite", "no-isolated", "full"]:
+    problems.append(f"check-tests reports the subtasks {[s['name'] for s in subtasks]}")
+problems += [gap for s in subtasks for gap in s["gaps"]]
+if [(s["max_n"], s["max_m"]) for s in subtasks] != [(300, 44850), (2000, 200000), (2000, 1999),
+                                                     (2000, 200000), (2000, 200000), (2000, 200000)]:
+    problems.append(f"the subtasks' largest N and M: {[(s['max_n'], s['max_m']) for s in subtasks]}")
 # Every program of the submissions folder was judged and met its folder's expectation.
 folders = ("accepted", "wrong_answer", "time_limit_exceeded", "run_time_error", "memory_limit_exceeded")
 programs = sorted(f"{folder}/{name}" for folder in folders
@@ -130,4 +140,23 @@ for problem in problems:
     print("FAIL:", problem, file=sys.stderr)
 sys.exit(1 if problems else 0)
 PY
+# A subtask's gap alone fails --require-all: the set with small's tests at
+# N = 300 taken out of small has every feature still, and that one gap.
+python3 - "$work/set/subtasks.json" <<'PY'
+import json, sys
+record = json.load(open(sys.argv[1]))
+for test in record["tests"]:
+    if test["figures"]["n"] == 300:
+        test["subtasks"].remove("small")
+json.dump(record, open(sys.argv[1], "w"))
+PY
+status=0
+"$source/tools/check-tests" --build "$build" --jobs 2 --require-all "$work/set" > "$work/gap.txt" 2> /dev/null || status=$?
+[ "$status" -eq 1 ] || fail "a subtask's gap alone: check-tests --require-all exited $status, not 1"
+grep -q '^gaps: none' "$work/gap.txt" && [ "$(sed -n '/^subtask gaps/,/^subtasks of/p' "$work/gap.txt")" = \
+  "subtask gaps, a failure under --require-all:
+  subtask small has no test at N = 300
+  subtask small has no test at M = 44850
+subtasks of each input:" ] || fail "a subtask's gap alone: $(sed -n '/^gaps/p;/^subtask gaps/,/^subtasks of/p' "$work/gap.txt")"
+
 echo "shipped set test passed: $tests tests, every feature covered, every submission as expected"

@@ -12,7 +12,7 @@ layout_test.py holds the imports to it):
   testset/     a set's inputs: found, run through both solvers, their
                verdicts, features and coverage; the made set's folder; a task
                as marks and edges; the explainer's document; the validator's
-               runs; subtasks and their members
+               runs; subtasks, their members and their coverage
   run/         the one engine every program runs through, in a folder or a
                box of the sandbox; isolation, control groups, the sandbox and
                its process 1; the pool of parallel runs

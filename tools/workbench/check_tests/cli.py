@@ -17,7 +17,8 @@ from ..testset.checking import PROG, check_all
 from ..errors import Usage
 from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, SOLVERS_NEED_MIB, Limits
 from ..testset.features import coverage, required_gaps
-from ..report.coverage_text import print_coverage
+from ..report.coverage_text import print_coverage, print_subtasks
+from ..testset import subtask_coverage
 from ..report.drawings import collect as collect_drawings
 from ..testset.inputs import collect_inputs
 from ..report.json_report import document, write_json
@@ -53,7 +54,10 @@ After the rows, the coverage: every feature (the limits valid inputs reach, the
 structures, the answer's paths, tambril's loop, the rule each invalid input
 breaks, tambril's errors) with the inputs that have it, and the gaps, the
 features that no input has ("no invalid test breaks line 72"), and the
-latest step at which an answer is first reached. A summary line ends the report.
+latest step at which an answer is first reached. A set that make-set made with
+subtasks (its subtasks.json) then shows each subtask's tests, those at its
+largest N and M, its latest answer and its gaps, and each input's subtasks.
+A summary line ends the report.
 
 With --submissions or --candidate, candidate solutions are judged too: each
 runs on every valid input (the inputs solution answers) in a scratch folder
@@ -112,11 +116,13 @@ TAIL = """
 Exit status 0 when everything is in order, 1 when some row shows a problem or a
 candidate fails its expectation or a limit of --suggest-limits is not met by
 a candidate that must go over it (or, with --require-all, some feature
-of valid inputs, or any with a made set's invalid inputs, has no input), 2 on
+of valid inputs, or any with a made set's invalid inputs, has no input, or a
+subtask has a gap), 2 on
 bad usage (a missing or unreadable DIR or PROGRAM, a program that cannot be
 run, a DIR with none of the five folders, a limit that is not a number above
 0, a memory limit below what the solvers need, an unknown verdict in
-@EXPECTED_RESULTS@, --suggest-limits without an accepted candidate), 128 + the
+@EXPECTED_RESULTS@, --suggest-limits without an accepted candidate, a made
+set's malformed subtasks.json), 128 + the
 signal's number on SIGINT, SIGTERM or SIGHUP, once every program it started
 has ended and its scratch folders are removed."""
 
@@ -264,7 +270,7 @@ def candidate_entries(options):
     return entries + [(path, path, None) for path in options["candidates"]]
 
 
-def print_report(rows, summary, covered, require_all, judged=None, limits=None):
+def print_report(rows, summary, covered, require_all, judged=None, limits=None, subtasks=None):
     try:
         print_table(rows, sys.stdout)
         if judged is not None:
@@ -272,6 +278,8 @@ def print_report(rows, summary, covered, require_all, judged=None, limits=None):
         if limits is not None:
             limits_text.print_report(*limits, sys.stdout)
         print_coverage(rows, covered, require_all, sys.stdout)
+        if subtasks is not None:
+            print_subtasks(rows, subtasks, require_all, sys.stdout)
         print(summary_line(summary))
         sys.stdout.flush()
     except BrokenPipeError:
@@ -291,6 +299,7 @@ def check_tests(argv):
         programs = find_programs(options["build"])
         html_report = check_outputs(options)
         inputs = collect_inputs(paths)
+        options["subtasks"] = subtask_coverage.find(paths)
         entries = candidate_entries(options)
         options["stated"] = {os.path.abspath(path): expected_results.read(path) for path, _, _ in entries}
         if options["suggest"]:
@@ -322,14 +331,17 @@ def check_and_report(options, programs, html_report, inputs, entries, workspace)
     elif entries:
         judged = judging.judge(inputs, rows, prepared, options, workspace)
     summary, covered = summarize(rows), coverage(rows)
+    subtasks = None if options["subtasks"] is None else subtask_coverage.coverage(options["subtasks"], rows)
     if judged is not None:
         summary.judging = judged[1]
     if limits is not None:
         summary.limits = limits_json.summary(limits[0])
     print_report(rows, summary, covered, options["require_all"],
                  None if judged is None else (judged[0], judged[2], options["limits"], workspace.isolation),
-                 None if limits is None else (limits[0], limits[1]))
+                 None if limits is None else (limits[0], limits[1]), subtasks)
     doc = document(rows, summary, covered, None if judged is None else judged[0])
+    if subtasks is not None:
+        doc["subtasks"] = subtasks
     if limits is not None:
         doc["limits"] = limits_json.document(limits[0])
     if options["json"] and not write_file("--json", options["json"], lambda: write_json(options["json"], doc)):
@@ -340,5 +352,5 @@ def check_and_report(options, programs, html_report, inputs, entries, workspace)
         return 2
     failed = (summary.problems or (summary.judging and summary.judging.expectations_failed)
               or (summary.limits or {}).get("failures")
-              or (options["require_all"] and required_gaps(covered)))
+              or (options["require_all"] and (required_gaps(covered) or subtask_coverage.subtask_gaps(subtasks))))
     return 1 if failed else 0

@@ -80,3 +80,29 @@ def print_coverage(rows, coverage, require_all, out):
         out.writelines(f"  {short[row.file]}: {row.explain_note}\n" for row in notes[:NAMES_SHOWN])
         if len(notes) > NAMES_SHOWN:
             out.write(f"  and {len(notes) - NAMES_SHOWN} more\n")
+
+
+def print_subtasks(rows, covered, require_all, out):
+    """Each subtask of a made set: its points, tests, latest answer and the
+    tests at its largest N and M; then its gaps, which --require-all counts
+    as the features' gaps; then each input's subtasks."""
+    folder = common_folder(rows)
+    short = {row.file: os.path.relpath(row.shown, folder) if folder else row.shown for row in rows}
+    subtasks = covered["subtasks"]
+    out.write(f"subtasks: {len(subtasks)}, {sum(s['points'] for s in subtasks)} points\n")
+    width = max(len(subtask["name"]) for subtask in subtasks)
+    for s in subtasks:
+        step = "-" if s["latest_answer_at"] is None else s["latest_answer_at"]
+        out.write(f"  {s['name']:<{width}}  {s['points']:>3} points  {' '.join(s['constraints']) or 'full limits'}: "
+                  f"{plural(len(s['tests']), 'test')}, latest answer at step {step}\n")
+        for what, key in (("N", "n"), ("M", "m")):
+            at = s["at_max_" + key]
+            out.write(f"    {what} = {s['max_' + key]}: {names_text([short[f] for f in at]) if at else 'gap'}\n")
+    gaps = [gap for s in subtasks for gap in s["gaps"]]
+    if gaps:
+        out.write(f"subtask gaps{', a failure under --require-all' if require_all else ''}:\n")
+        out.writelines(f"  {gap}\n" for gap in gaps)
+    else:
+        out.write("subtask gaps: none, every subtask has a test at its largest N and M\n")
+    out.write("subtasks of each input:\n")
+    out.writelines(f"  {short[m['file']]}: {', '.join(m['subtasks']) or 'none'}\n" for m in covered["members"])

@@ -148,6 +148,33 @@ def gap_section(features):
     return f'<div class="gaps" id="gaps"><h3>{len(gaps)} gaps</h3><ul>{items}</ul></div>'
 
 
+# Only on a page with subtasks: a page without them stays as it was.
+SUBTASK_STYLE = f"""
+.subtasks {{ border-collapse: collapse; margin: 8px 0; }}
+.subtasks th, .subtasks td {{ border-bottom: 1px solid #ddd; padding: 2px 8px; text-align: left; }}
+.subtasks .gap {{ color: {GAP}; font-weight: bold; }}
+"""
+
+
+def subtask_section(document):
+    """A made set's subtasks: points, constraints, tests, the tests at the
+    largest N and M, the latest first answer step and the gaps."""
+    subtasks = [s for s in (document.get("subtasks") or {}).get("subtasks") or [] if isinstance(s, dict)]
+    if not subtasks:
+        return ""
+    count = lambda files: len(files) if isinstance(files, list) else "-"
+    limit = lambda s, key: (f"{text(s.get('max_' + key))}: {count(s.get('at_max_' + key))}"
+                            if s.get("at_max_" + key) else f'<span class="gap">{text(s.get("max_" + key))}: gap</span>')
+    body = "".join(f"<tr><td>{text(s.get('name'))}</td><td>{text(s.get('points'))}</td>"
+                   f"<td>{text(' '.join(map(str, s.get('constraints') or [])) or 'full limits')}</td>"
+                   f"<td>{count(s.get('tests'))}</td><td>{limit(s, 'n')}</td><td>{limit(s, 'm')}</td>"
+                   f"<td>{text(s.get('latest_answer_at'))}</td>"
+                   f"<td>{text('; '.join(map(str, s.get('gaps') or [])) or 'none')}</td></tr>" for s in subtasks)
+    return ('<h2 id="subtasks">Subtasks</h2><table class="subtasks"><tr><th>subtask</th><th>points</th>'
+            '<th>constraints</th><th>tests</th><th>largest N: tests</th><th>largest M: tests</th>'
+            f'<th>latest answer</th><th>gaps</th></tr>{body}</table>')
+
+
 # ---------------------------------------------------------------- coverage matrix
 
 def groups_of(features):
@@ -318,16 +345,19 @@ def render(document, drawings=None):
         '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8">',
         '<meta name="viewport" content="width=device-width, initial-scale=1">',
         "<title>check-tests report</title>",
-        f"<style>{STYLE}{candidate_page.STYLE}{limits_page.STYLE}</style></head><body>",
+        f"<style>{STYLE}{candidate_page.STYLE}{limits_page.STYLE}{SUBTASK_STYLE if 'subtasks' in document else ''}"
+        "</style></head><body>",
         "<h1>check-tests report</h1>",
         f'<p class="summary">{summary_text(document.get("summary"), rows, gaps)}</p>',
         '<nav><a href="#coverage">coverage</a><a href="#tests">tests</a>',
         '<a href="#candidates">candidates</a>' if "candidates" in document else "",
         '<a href="#limits">limits</a>' if "limits" in document else "",
+        '<a href="#subtasks">subtasks</a>' if "subtasks" in document else "",
         '<a href="#charts">charts</a><a href="#features">features</a></nav>',
         '<h2 id="coverage">Coverage</h2>',
         gap_section(features),
         matrix(rows, features),
+        subtask_section(document),
         '<h2 id="tests">Tests</h2>',
         table(rows),
         candidate_page.section(document, text) if "candidates" in document else "",
