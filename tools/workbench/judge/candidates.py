@@ -27,7 +27,7 @@ from dataclasses import dataclass, field
 
 from ..errors import SandboxFailure, Usage
 from ..names import shown
-from ..limits import Limits
+from ..limits import Limits, seconds_text
 from ..run import engine
 from ..run.sandbox import folders_to_show
 from ..verdict import Expectation, Verdict
@@ -252,9 +252,9 @@ def compile_failure(text, ended):
     """The compiler's text, and why it made no program where the text alone does not say."""
     limits = COMPILE_LIMITS
     if ended.cpu_exceeded or ended.signal == signal.SIGXCPU:
-        why = f"the compiler was stopped at its limit of {limit_text(limits.cpu_seconds)} of CPU time"
+        why = f"the compiler was stopped at its limit of {seconds_text(limits.cpu_seconds)} of CPU time"
     elif ended.wall_exceeded:
-        why = f"the compiler was stopped after {limit_text(limits.wall_seconds)}"
+        why = f"the compiler was stopped after {seconds_text(limits.wall_seconds)}"
     elif ended.out_of_memory:
         why = f"the compiler was stopped at its limit of {limits.memory_mib} MiB"
     elif ended.start_error:
@@ -336,10 +336,7 @@ def input_file(input_bytes, path):
             os.close(fd)
         except OSError:
             pass
-    fd = os.memfd_create(INPUT_NAME, os.MFD_CLOEXEC)
-    os.write(fd, input_bytes)
-    os.lseek(fd, 0, os.SEEK_SET)
-    return fd
+    return engine.in_memory(input_bytes)
 
 
 def answer_file(folder):
@@ -421,10 +418,6 @@ def remove_folder(folder):
 
 # ---------------------------------------------------------------- judging
 
-def limit_text(seconds):
-    return f"{seconds:g} s"
-
-
 def excerpt(data, size=24):
     text = shown(data[:size].decode("utf-8", "backslashreplace"))
     return '"' + text + ('..."' if len(data) > size else '"')
@@ -442,9 +435,9 @@ def judge(ended, answer, expected, limits, isolation):
 
     over_cpu = ended.cpu_seconds is not None and ended.cpu_seconds > limits.cpu_seconds
     if ended.cpu_exceeded or over_cpu or ended.signal == signal.SIGXCPU:
-        return outcome(Verdict.TIME_LIMIT, f"CPU time over {limit_text(limits.cpu_seconds)}")
+        return outcome(Verdict.TIME_LIMIT, f"CPU time over {seconds_text(limits.cpu_seconds)}")
     if ended.wall_exceeded:
-        return outcome(Verdict.TIME_LIMIT, f"still running after {limit_text(limits.wall_seconds)} of wall time")
+        return outcome(Verdict.TIME_LIMIT, f"still running after {seconds_text(limits.wall_seconds)} of wall time")
     if ended.out_of_memory:
         return outcome(Verdict.MEMORY_LIMIT, f"over {limits.memory_mib} MiB")
     if ended.start_error:

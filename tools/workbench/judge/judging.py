@@ -10,7 +10,8 @@ from dataclasses import asdict, dataclass
 
 from . import candidates, expected_results
 from .. import signals
-from .candidates import EXPECTATIONS, limit_text
+from .candidates import EXPECTATIONS
+from ..limits import seconds_text
 from .expected_results import verdict_text
 from ..testset.checking import PROG
 from ..errors import Interrupted, Usage
@@ -231,7 +232,7 @@ def expectation_failure(candidate, valid, cells, limits, isolation, stated=None)
             return f"{label} passes every input: the set does not catch it"
     elif candidate.expectation == Expectation.TIME_LIMIT_EXCEEDED:
         if Verdict.TIME_LIMIT not in verdicts:
-            return (f"{label} never runs over the time limit ({limit_text(limits.cpu_seconds)} of CPU time): "
+            return (f"{label} never runs over the time limit ({seconds_text(limits.cpu_seconds)} of CPU time): "
                     "the set does not catch it")
     elif candidate.expectation == Expectation.MEMORY_LIMIT_EXCEEDED:
         if Verdict.MEMORY_LIMIT not in verdicts:

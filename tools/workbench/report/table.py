@@ -71,7 +71,7 @@ class Summary:
 
     def to_json(self):
         """The judging figures follow the rows' in the same object, then limits."""
-        doc = {spec.name: getattr(self, spec.name) for spec in fields(self)[:-2]}
+        doc = {figure.name: getattr(self, figure.name) for figure in fields(self)[:-2]}
         if self.judging is not None:
             doc.update(asdict(self.judging))
         if self.limits is not None:

@@ -99,7 +99,7 @@ def run(argv, folder, limits, isolation, stdin=None, keep=KEPT, errors=0, merge_
     ended = Ended(isolation=isolation.sandbox, wall_text=limits.wall_text)
     group = isolation.new_group(limits)
     # Beside the folder, out of the program's reach.
-    time_report = folder.rstrip("/") + ".time" if measured and getattr(isolation, "gnu_time", None) else None
+    time_report = folder.rstrip("/") + ".time" if measured and isolation.gnu_time else None
     command = isolation.command(argv, limits, group, time_report)
     error_pipe = subprocess.STDOUT if merge_errors else subprocess.PIPE if errors else subprocess.DEVNULL
     start = time.monotonic()
@@ -223,6 +223,15 @@ def run_in_box(box, argv, limits, isolation, place, stdin_name, program, placed,
         raise Interrupted()
     ended.stdout = output.kept()
     return ended, ended.stdout, folder_fd
+
+
+def in_memory(data):
+    """A file in memory that holds data, read from its start: a run's
+    standard input, or what a box copies in."""
+    fd = os.memfd_create("input", os.MFD_CLOEXEC)
+    os.write(fd, data)
+    os.lseek(fd, 0, os.SEEK_SET)
+    return fd
 
 
 def take_status(ended, wait_status):

@@ -15,10 +15,8 @@ TIME_LIMIT = 60   # seconds; the largest input takes milliseconds
 
 
 def run(validator, data, what, arguments=()):
-    given = os.memfd_create("input", os.MFD_CLOEXEC)
+    given = engine.in_memory(data)
     try:
-        os.write(given, data)
-        os.lseek(given, 0, os.SEEK_SET)
         done = engine.run([validator, *arguments], ".", Limits.of_wall(TIME_LIMIT), engine.Trusted(), stdin=given,
                           keep=1 << 20, errors=1 << 20, measured=False)
     finally:
