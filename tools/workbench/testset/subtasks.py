@@ -7,7 +7,7 @@ subtask whose constraints its figures meet, worked out from one
 The made set records them in its file SUBTASKS, for check-tests and
 tambril-package to read without the plan."""
 
-import dataclasses
+import collections
 import json
 import re
 
@@ -31,12 +31,10 @@ PROPERTIES = {"forest": ("--forest", lambda f: f["forest"], lambda f: "a cycle")
 WHAT = {"max_n": "N", "max_m": "M", "max_marked": "the marked count"}
 
 
-@dataclasses.dataclass(frozen=True)
-class Subtask:
-    name: str
-    points: int
-    constraints: tuple   # (key, value or None), in the plan line's order
-    line: int
+# constraints: (key, value or None), in the plan line's order. A named tuple:
+# make-set reads it, and dataclasses is slow to import.
+class Subtask(collections.namedtuple("Subtask", "name points constraints line")):
+    __slots__ = ()
 
     def words(self):
         return [key if value is None else f"{key}={value}" for key, value in self.constraints]
