@@ -206,6 +206,21 @@ diff <(sed "s#$work/even/##" "$work/even/out") <(sed "s#$work/even-again/##" "$w
   fail "a second run printed otherwise"
 cmp "$kept" "$work/even-again/stress-failure-1/shrunk.dat" || fail "a second run shrank otherwise"
 
+# Where every vertex needs a neighbour, no vertex of a pair joined only to
+# each other can go alone: whole components go, and a program wrong on odd
+# cycles comes back as one component, an odd cycle with at most a path to it.
+mkdir "$work/pairs"
+set +e
+(cd "$work/pairs" && "$stress" --build "$build" --plan "$plan" --subtask paired --runs 20 --seed 1 --n 200 --m 400 \
+   --candidate "$source/tests/tools/stress_candidates/odd_cycles.py" > out 2> err)
+status=$?
+set -e
+[ $status -eq 1 ] || fail "odd cycles without isolated vertices: exited $status: $(cat "$work/pairs/err")"
+kept=$(echo "$work"/pairs/stress-failure-*/shrunk.dat)
+meets "$kept" --no-isolated --max-marked 2 || fail "odd cycles without isolated vertices: $(cat "$work/why")"
+[ "$(figure connected "$kept") $(figure m "$kept")" = "true $(figure n "$kept")" ] ||
+  fail "odd cycles without isolated vertices: shrunk to $(cat "$kept")"
+
 # Where the plan could not hold the path, no plan line but the reason.
 candidate "with space" --plan "$plan" --subtask even
 [ $status -eq 1 ] || fail "in a folder with a space: exited $status"

@@ -28,7 +28,7 @@ from ..verdict import Verdict
 from ..names import shown
 from ..progress import Count, Progress, end_line
 from ..run import engine
-from .shrink import shrink
+from .shrink import REMOVALS, WITH_COMPONENTS, shrink
 from .within_subtask import Within
 from ..report import drawing, failure_page
 from ..testset.task_graph import parse
@@ -370,7 +370,8 @@ def shrink_failure(seed, data, outcome, judge, solvers, candidate, within):
 
     inside = f" inside subtask {within.name}" if within else ""
     sys.stderr.write(f"{PROG}: shrinking {original.summary()}: keeping what still gives {outcome.verdict}{inside}\n")
-    shrunk = shrink(original, judge.fails_as(outcome.verdict, progress, within))
+    shrunk = shrink(original, judge.fails_as(outcome.verdict, progress, within),
+                    WITH_COMPONENTS if within else REMOVALS)
     shrunk_data = shrunk.to_bytes()
     write_kept(keep, "shrunk.dat", shrunk_data)
     expected, final = judge.judge(shrunk_data)
