@@ -192,8 +192,10 @@ std::string constrained_task(std::uint64_t seed, int n, long m_wanted, const std
       }
     }
   }
+  // The bipartite shape keeps to the sides too, as it does without constraints.
+  const bool across = constraints.bipartite || shape == "bipartite";
   const long left = std::count(side.begin() + 1, side.end(), 0);
-  long capacity = constraints.forest ? n - 1 : constraints.bipartite ? left * (n - left) : all_pairs;
+  const long capacity = constraints.forest ? n - 1 : across ? left * (n - left) : all_pairs;
   room = std::min(room, capacity);
 
   // A forest stays one while each new edge joins two trees; a forest is
@@ -202,7 +204,7 @@ std::string constrained_task(std::uint64_t seed, int n, long m_wanted, const std
     if (x == y) return;
     if (constraints.forest) {
       tree_edge(x, y);
-    } else if (!constraints.bipartite || side[x] != side[y]) {
+    } else if (!across || side[x] != side[y]) {
       edges.add(x, y);
     }
   };
@@ -212,7 +214,7 @@ std::string constrained_task(std::uint64_t seed, int n, long m_wanted, const std
     std::vector<std::pair<int, int>> pairs;
     for (int x = 1; x <= n; ++x) {
       for (int y = x + 1; y <= n; ++y) {
-        if (constraints.forest || !constraints.bipartite || side[x] != side[y]) pairs.emplace_back(x, y);
+        if (constraints.forest || !across || side[x] != side[y]) pairs.emplace_back(x, y);
       }
     }
     std::shuffle(pairs.begin(), pairs.end(), random);
