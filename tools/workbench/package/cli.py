@@ -154,7 +154,7 @@ def main(argv):
             example = canonical(sample.read_example(example_path))
         except NotATask as reason:
             raise Usage(f"the example {shown(example_path)} is not a task input: {reason}")
-        programs = lookup.locate(("solution", "input_validator", "explain"), options.get("build"))
+        programs = lookup.locate(("solution", "input_validator"), options.get("build"))
 
         check = programs["input_validator"]
         validator.check_valid(check, example, f"the example {shown(example_path)}")
@@ -165,7 +165,8 @@ def main(argv):
         sample_case = (example, sample.answer_of(example, programs["solution"], f"the example {shown(example_path)}"))
         sample_name = f"data/sample/01-{data.SAMPLE_NAME}"
         cases = {sample_name: example, **{f"data/secret/{name}": test.data for name, test in data.numbered(secret)}}
-        drawn = pictures.picture_files(PROG, programs["explain"], cases, notes)
+        drawn = pictures.picture_files(PROG, lambda: lookup.locate(("explain",), options.get("build"))["explain"],
+                                       cases, notes)
 
         short = info.short_name
         files = {}

@@ -52,9 +52,10 @@ def too_large_note(large):
             f"and no picture: {names}")
 
 
-def picture_files(prog, explain, cases, notes):
+def picture_files(prog, locate_explain, cases, notes):
     """{NAME.svg: bytes} for cases {NAME (path within a package, no ending):
-    input}; the notes say what has no picture."""
+    input}; the notes say what has no picture. The explainer is looked for
+    only where there is something to draw."""
     if shutil.which(LAYOUT_PROGRAM) is None:
         notes.append(f"Graphviz's {LAYOUT_PROGRAM} is not on PATH: the packages have no pictures of the cases")
         return {}
@@ -62,6 +63,9 @@ def picture_files(prog, explain, cases, notes):
     large = [name for name in cases if vertices(cases[name]) > LARGEST_DRAWN]
     if large:
         notes.append(too_large_note(large))
+    if not small:
+        return {}
+    explain = locate_explain()
     drawn = pool.run_all(prog, [lambda name=name: picture(explain, name, cases[name]) for name in small],
                          engine.PROCESSORS, None, in_order=True)
     return {f"{name}.svg": svg for name, svg in zip(small, drawn)}
