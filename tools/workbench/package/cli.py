@@ -43,7 +43,8 @@ TAIL = """
 
 Exit status 0 when the packages are made; 1 when something fails while
 making them (an input the validator refuses, an invalid one it accepts,
-solution failing on the example) or they cannot be written; 2 on bad usage,
+solution failing on the example, tambril-explain drawing no picture of a
+small case) or they cannot be written; 2 on bad usage,
 a SET that is not a made set or a value the formats cannot hold, before
 anything is written. OUTDIR is left as it was unless the status is 0."""
 
