@@ -248,6 +248,21 @@ def without_graphviz(work, out):
             fail("without Graphviz, the zip holds a picture")
 
 
+def broken_graphviz(work):
+    """A neato that fails: no package at all, and the case named."""
+    fake = os.path.join(work, "fake-graphviz")
+    os.makedirs(fake)
+    with open(os.path.join(fake, "neato"), "w") as file:
+        file.write("#!/bin/sh\necho 'neato: out of luck' >&2\nexit 3\n")
+    os.chmod(os.path.join(fake, "neato"), 0o755)
+    result = subprocess.run([sys.executable, PACKAGE, "--build", BUILD, "small", "not-drawn"], cwd=work,
+                            capture_output=True, env=dict(os.environ, PATH=fake), check=False)
+    said = ("drew no picture of data/sample/01-example.in: no picture: Graphviz's neato failed "
+            "(status 3: neato: out of luck): no drawing")
+    if result.returncode != 1 or said not in result.stderr.decode() or os.path.exists(os.path.join(work, "not-drawn")):
+        fail(f"package with a failing neato: exit {result.returncode}, {result.stderr.decode()!r}")
+
+
 def mutations(case):
     """The inputs that verifyproblem and BAPCtools make to see a validator
     reject them: fixed texts, and changes of a valid case."""
@@ -533,6 +548,7 @@ def main():
             fail(f"packages made before are not replaced: {replaced.stderr.decode()}")
         run(PACKAGE, "--build", BUILD, "small", "out", cwd=work)
         without_graphviz(work, out)
+        broken_graphviz(work)
 
         check_validator(work, current)
         check_submissions(work, os.path.join(out, "legacy", "tambril"))
