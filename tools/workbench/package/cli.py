@@ -7,10 +7,11 @@ import sys
 from .. import command_line, programs as lookup
 from ..errors import Failure, Usage
 from ..names import shown
-from . import archive, data, made_set, metadata, sample, shipped, statement, submissions
+from . import archive, data, made_set, metadata, pictures, sample, shipped, statement, submissions
 from ..testset import validator
 from ..testset.canonical import NotATask, canonical
 from ..outdir import check_target
+from .input_visualizer import RUN_PATH, visualizer_files
 from .outdir import MARK, write_packages
 from .problem_yaml import CURRENT, LEGACY, problem_yaml, time_limit_file
 
@@ -31,15 +32,19 @@ data/sample (the project's example), data/secret (SET's valid inputs in the
 one layout the validator accepts, with their answers, numbered in the plan's
 order), input_validators/ (one C++ validator: exit 42 valid, 43 invalid) and
 submissions/ by verdict folder; the 2025-09 one also data/invalid_input
-(SET's invalid inputs). OUTDIR must be new, empty, or made by this command
-before (its content is replaced).
+(SET's invalid inputs) and input_visualizer/. Each sample and secret case of
+up to 40 vertices has its picture NAME.svg beside NAME.in (the graph with its
+marks, drawn by tambril-explain; none without Graphviz), and the example's is
+in problem.html. OUTDIR must be new, empty, or made by this command before
+(its content is replaced).
 
 """
 TAIL = """
 
 Exit status 0 when the packages are made; 1 when something fails while
 making them (an input the validator refuses, an invalid one it accepts,
-solution failing on the example) or they cannot be written; 2 on bad usage,
+solution failing on the example, tambril-explain drawing no picture of a
+small case) or they cannot be written; 2 on bad usage,
 a SET that is not a made set or a value the formats cannot hold, before
 anything is written. OUTDIR is left as it was unless the status is 0."""
 
@@ -75,8 +80,9 @@ def parse_arguments(argv):
     build_default = "(default: the installed ones)" if lookup.is_installed() else "(default: build)"
     usage = f"usage: {command_name()} [--build DIR] [--submissions DIR] [OPTION VALUE ...] SET OUTDIR"
     parser = command_line.Parser(PROG, usage + HEAD, TAIL)
-    command_line.add_build(parser, "  --build DIR          the build directory holding solution/solution and\n"
-                                   f"                       tools/input_validator {build_default}",
+    command_line.add_build(parser, "  --build DIR          the build directory holding solution/solution,\n"
+                                   "                       explain/tambril-explain and tools/input_validator\n"
+                                   f"                       {build_default}",
                            action=command_line.Once)
     for option, key, help in OPTIONS:
         parser.add_argument(option, dest=key, action=command_line.Once, default=None, help=help)
@@ -109,8 +115,9 @@ def note_same_inputs(secret, notes):
             first[test.data] = test
 
 
-def package_files(version, info, sample_case, secret, invalid, judges):
-    """{path within the package: bytes} of one version."""
+def package_files(version, info, sample_case, secret, invalid, judges, drawn):
+    """{path within the package: bytes} of one version; drawn: the cases'
+    pictures by path."""
     text = statement.statement(info)
     with open(shipped.validator_source(), "rb") as file:
         validator_source = file.read()
@@ -119,12 +126,14 @@ def package_files(version, info, sample_case, secret, invalid, judges):
         "input_validators/validator.cpp": validator_source,
         **data.data_files(sample_case, secret, invalid, with_invalid=version == CURRENT),
         **judges,
+        **drawn,
     }
     if version == LEGACY:
         files["problem_statement/problem.en.tex"] = text
         files[".timelimit"] = time_limit_file(info)
     else:
         files["statement/problem.en.tex"] = text
+        files.update(visualizer_files())
     return files
 
 
@@ -155,17 +164,22 @@ def main(argv):
         for test in invalid:
             validator.check_invalid(check, test.data, shown(test.path))
         sample_case = (example, sample.answer_of(example, programs["solution"], f"the example {shown(example_path)}"))
+        sample_name = f"data/sample/01-{data.SAMPLE_NAME}"
+        cases = {sample_name: example, **{f"data/secret/{name}": test.data for name, test in data.numbered(secret)}}
+        drawn = pictures.picture_files(PROG, lambda: lookup.locate(("explain",), options.get("build"))["explain"],
+                                       cases, notes)
 
         short = info.short_name
         files = {}
         for version in (CURRENT, LEGACY):
-            for path, content in package_files(version, info, sample_case, secret, invalid, judges).items():
+            for path, content in package_files(version, info, sample_case, secret, invalid, judges, drawn).items():
                 files[f"{version}/{short}/{path}"] = content
         legacy = {path[len(f"{LEGACY}/{short}/"):]: content for path, content in files.items()
                   if path.startswith(f"{LEGACY}/{short}/")}
         # DOMjudge shows the statement only from a finished page at the zip's root.
-        files[f"{LEGACY}/{short}.zip"] = archive.zipped({**legacy, "problem.html": statement.statement_html(info)})
-        write_packages(outdir, files)
+        page = statement.statement_html(info, drawn.get(f"{sample_name}.svg"))
+        files[f"{LEGACY}/{short}.zip"] = archive.zipped({**legacy, "problem.html": page})
+        write_packages(outdir, files, executable={f"{CURRENT}/{short}/{RUN_PATH}"})
     except Usage as reason:
         report_notes(notes)
         for line in str(reason).splitlines():
@@ -180,7 +194,8 @@ def main(argv):
         return 130
     report_notes(notes)
     counts = ", ".join(counted(number, what) for number, what in
-                       ((len(secret), "secret test"), (len(invalid), "invalid input"), (len(judges), "submission")))
+                       ((len(secret), "secret test"), (len(invalid), "invalid input"), (len(judges), "submission"),
+                        (len(drawn), "picture")))
     print(f"{PROG}: made {short} in {outdir}: {CURRENT}/{short}/, {LEGACY}/{short}/ and {LEGACY}/{short}.zip; "
           f"{counts}; time limit {info.time_limit} s, memory {info.memory_limit} MiB")
     return 0
