@@ -1,6 +1,7 @@
 """The command line: options, refusals before any test is made, then every
 test made (several at a time) and the set written whole."""
 
+import contextlib
 import os
 import sys
 
@@ -9,15 +10,17 @@ from ..errors import Failure, Usage
 from ..outdir import check_target
 from ..testset import subtasks as subtask_record
 from ..testset.folder import INVALID, MARK, Staging
-from ..limits import time_limit
-from . import own_generators
+from ..limits import Limits, time_limit
 from .input_files import file_problems
 from .making import generator_kinds, make
 from .plan import check_kinds, read_plan
 from ..run import pool
 from .programs import find_programs, is_installed
 
-HEAD = """
+GENERATOR_TIME_LIMIT = 60.0     # CPU seconds of a run of a plan's own generator: one input needs far less
+GENERATOR_MEMORY_LIMIT = 2048   # MiB of such a run
+
+HEAD = f"""
 
 Makes the test set that PLAN describes into the folder OUTDIR. A plan holds
 one test a line: its name, then the arguments of a tambril-gen call, as they
@@ -44,7 +47,7 @@ regular file of at most 64 MiB). run=PATH: a setter's own generator, given
 the NAME=VALUE arguments that follow, one of them seed=S, which the plan
 must give; its standard output is the input. It runs in a bubblewrap
 sandbox that shows it the system's folders and its own file alone, under
-60 s of CPU time and 2048 MiB of memory (wall time: three times the CPU
+{GENERATOR_TIME_LIMIT:g} s of CPU time and {GENERATOR_MEMORY_LIMIT} MiB of memory (wall time: three times the CPU
 time and a second more), twice: two outputs that differ are refused. A
 script with a #! line, a machine program, or a C++ source (compiled first,
 in the sandbox). PATH is relative to the plan's folder, or absolute. Each
@@ -87,15 +90,15 @@ def parse_arguments(argv):
                                         "                sandbox, with your rights; without it, where there is no\n"
                                         "                sandbox, they are refused")
     parser.add_argument("--generator-time-limit", type=command_line.checked(time_limit, "--generator-time-limit"),
-                        default=own_generators.TIME_LIMIT,
+                        default=GENERATOR_TIME_LIMIT,
                         help="  --generator-time-limit SECONDS\n"
                              "                CPU time of each run of a plan's own generator (default: "
-                             f"{own_generators.TIME_LIMIT:g})")
+                             f"{GENERATOR_TIME_LIMIT:g} s)")
     parser.add_argument("--generator-memory-limit",
                         type=command_line.whole_number("--generator-memory-limit", 16, 1 << 20, digits=7),
-                        default=own_generators.MEMORY_LIMIT,
+                        default=GENERATOR_MEMORY_LIMIT,
                         help="  --generator-memory-limit MIB\n"
-                             f"                its memory, in MiB (default: {own_generators.MEMORY_LIMIT})")
+                             f"                its memory, in MiB (default: {GENERATOR_MEMORY_LIMIT})")
     namespace, positional = parser.parse(argv)
     if len(positional) != 2:
         raise Usage("name a plan and an output folder (see --help)")
@@ -162,6 +165,17 @@ def report(outdir, tests, valid):
     print(f"{PROG}: made {tests} tests in {outdir}: {valid} valid with answers, {invalid}")
 
 
+def own_generators(plan_path, tests, options):
+    """The plan's own generators, prepared, as a context that ends their
+    sandbox; none for a plan without them, which never loads the sandbox's
+    modules (its start would take longer)."""
+    if all(test.run is None for test in tests):
+        return contextlib.nullcontext()
+    from .own_generators import Generators
+    limits = Limits(options["generator_time_limit"], options["generator_memory_limit"])
+    return Generators(plan_path, tests, options["sandbox"], options["build"], limits)
+
+
 def make_in_place(plan_path, plan, programs, jobs, outdir, generators):
     """Every test made aside and the set put in place whole; the number of
     valid tests."""
@@ -200,8 +214,7 @@ def make_set(argv):
         check_target(outdir, MARK, "make-set")
         programs = find_programs(options["build"], bool(plan.subtasks))
         check_kinds(plan_path, tests, generator_kinds(programs["tambril-gen"]), file_problems(plan_path, tests))
-        limits = own_generators.limits_of(options["generator_time_limit"], options["generator_memory_limit"])
-        with own_generators.Generators(plan_path, tests, options["sandbox"], options["build"], limits) as generators:
+        with own_generators(plan_path, tests, options) as generators:
             valid = make_in_place(plan_path, plan, programs, options["jobs"], outdir, generators)
     except Usage as reason:
         for line in str(reason).splitlines():

@@ -14,22 +14,15 @@ import tempfile
 from .. import signals
 from ..errors import Failure, SandboxFailure, Usage
 from ..judge import candidates
-from ..limits import Limits, seconds_text
+from ..limits import seconds_text
 from ..names import shown
 from ..run import engine
 from ..run.isolation import Isolation
 from .input_files import INPUT_LIMIT, plan_relative
 
-TIME_LIMIT = 60.0          # CPU seconds of one run: a generator that writes one input needs far less
-MEMORY_LIMIT = 2048        # MiB of one run
 ERROR_LIMIT = 64 << 10     # bytes of its standard error kept, to show when it fails
 RUNS = "the plan's own generators"
 CHUNK = 1 << 16
-
-
-def limits_of(cpu_seconds=TIME_LIMIT, memory_mib=MEMORY_LIMIT):
-    """Its wall limit is three times the CPU limit and a second more, as a candidate's."""
-    return Limits(cpu_seconds, memory_mib)
 
 
 class Generators:
@@ -38,6 +31,7 @@ class Generators:
     removed at the end whatever happens."""
 
     def __init__(self, plan_path, tests, use_sandbox, build, limits):
+        """limits: those of each run (limits.Limits, its wall limit a candidate's)."""
         self.plan_path, self.limits = plan_path, limits
         self.tests = [test for test in tests if test.run is not None]
         self.use_sandbox, self.build = use_sandbox, build
@@ -47,8 +41,6 @@ class Generators:
     def __enter__(self):
         """Usage, every line named, when a generator cannot be run: there is
         no sandbox (and no --no-sandbox), or one cannot be prepared."""
-        if not self.tests:
-            return self
         try:
             # Made whole, or taken apart below: __exit__ is not called when this fails.
             with signals.held():
