@@ -4,8 +4,9 @@
 # prints them) and a setter's own generators (run=PATH ARG... seed=S): the
 # bytes they make, judged like any input, the same set twice, what a
 # generator sees in its sandbox and is given, the two runs that must agree,
-# its limits, no generator run without a sandbox unless --no-sandbox, and
-# the refusals, none of which writes anything.
+# its limits, no generator run without a sandbox unless --no-sandbox, the
+# line stress prints for its counterexample taken as it is, and the
+# refusals, none of which writes anything.
 #   make_set_sources_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd) source=$(cd "$2" && pwd)
@@ -112,6 +113,25 @@ EOF
 (cd plans && "$make_set" --build "$build" "${sandbox[@]}" --jobs 1 mixed.plan ../again > ../out 2> ../err) ||
   fail "make-set from the plan's folder: $(cat out err)"
 diff -r set again > /dev/null || fail "made again, the set differs: $(diff -r set again | head -5)"
+
+# The line that stress prints for the counterexample it keeps, added to the
+# plan it drew within, makes that input a test of the subtask as it is.
+printf '#!/bin/sh\necho 0\n' > zero.sh
+chmod +x zero.sh
+printf 'subtask small 40 max_n=20\nsubtask full 60\npair path n=2 marks=end seed=1\n' > plans/stressed.plan
+mkdir stressed
+status=0
+(cd stressed && "$source/tools/stress" --build "$build" "${sandbox[@]}" --candidate ../zero.sh --runs 20 --seed 1 \
+   --plan ../plans/stressed.plan --subtask small > out 2> err) || status=$?
+[ $status -eq 1 ] || fail "stress found no failure of a candidate that answers 0: $(cat stressed/err)"
+grep -A1 -x "the plan line that makes it a test:" stressed/out | tail -n 1 > line
+grep -qxE "stress-[0-9]+ file=$work/stressed/stress-failure-[0-9]+/shrunk\.dat for=small" line ||
+  fail "stress printed no plan line: $(cat stressed/out)"
+cat line >> plans/stressed.plan
+run 0 plans/stressed.plan stressed-set
+name=$(cut -d' ' -f1 line) kept=$(sed 's/.* file=//; s/ .*//' line)
+cmp -s "$kept" "stressed-set/$name.in" || fail "$name.in is not the counterexample stress kept"
+grep -qF "{\"input\": \"$name.in\", " stressed-set/subtasks.json || fail "$name is not in subtasks.json"
 
 # A generator gets its arguments as the plan writes them, for= left out;
 # what it says on standard error is shown when it fails.
