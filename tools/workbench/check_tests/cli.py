@@ -10,7 +10,7 @@ import re
 import sys
 
 from ..report import candidate_text, limits_json, limits_text
-from ..judge import expected_results, judging, limit_runs
+from ..judge import declared_scores, expected_results, judging, limit_runs
 from . import limit_options
 from .. import command_line, signals
 from ..testset.checking import PROG, check_all
@@ -302,6 +302,7 @@ def check_tests(argv):
         options["subtasks"] = subtask_coverage.find(paths)
         entries = candidate_entries(options)
         options["stated"] = {os.path.abspath(path): expected_results.read(path) for path, _, _ in entries}
+        options["declared"] = declared_scores.declarations(entries, options["submissions"], options["subtasks"])
         if options["suggest"]:
             limit_runs.check_accepted(entries, options["stated"])
     except Usage as reason:

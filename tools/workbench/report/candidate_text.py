@@ -48,7 +48,29 @@ def print_matrix(judged, valid, limits, isolation, out):
     for index, row in enumerate(valid):
         lines.append([row.shown] + [cell_text(candidate.runs[index]) if candidate.built else "not built"
                                        for candidate in judged])
-    columns(lines, out)
+    columns(lines + score_lines(judged), out)
+
+
+def points_text(points):
+    return "-" if points is None else str(points)
+
+
+def score_lines(judged):
+    """The matrix's last rows on a set with subtasks: each subtask's points
+    per candidate (all of them when it passes every test of the subtask,
+    else 0), then each one's score."""
+    if not judged or judged[0].score is None:
+        return []
+    lines = []
+    for index, entry in enumerate(judged[0].score["subtasks"]):
+        lines.append([f"subtask {entry['name']} ({entry['max']})"] +
+                     [points_text(candidate.score["subtasks"][index]["points"]) for candidate in judged])
+    lines.append(["score"] + [score_text(candidate.score) for candidate in judged])
+    return lines
+
+
+def score_text(score):
+    return f"{points_text(score['points'])}/{score['max']}"
 
 
 def caught_text(candidate, valid):
@@ -71,8 +93,9 @@ def expected_text(candidate):
 
 
 def print_candidates(judged, valid, out):
-    lines = [[candidate.label, expected_text(candidate), caught_text(candidate, valid)]
-             for candidate in judged]
+    lines = [[candidate.label, expected_text(candidate)]
+             + ([] if candidate.score is None else [f"score {score_text(candidate.score)}"])
+             + [caught_text(candidate, valid)] for candidate in judged]
     out.write("candidates:\n")
     columns(lines, out)
     for candidate in judged:
