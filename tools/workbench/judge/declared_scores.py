@@ -15,6 +15,7 @@ file and the line."""
 import fnmatch
 import os
 import re
+import sys
 from dataclasses import dataclass, field
 
 from ..errors import Usage
@@ -54,6 +55,7 @@ class Rules:
     score: tuple | None = None      # (low, high), inclusive
     permitted: Verdicts | None = None
     required: Verdicts | None = None
+    line: int = 0                   # the score's own line in submissions.yaml
 
 
 @dataclass
@@ -144,7 +146,8 @@ def rules_of(node, path, allowed_groups):
 
 def set_rule(rules, key, node, path):
     if key == "score":
-        rules.score = score_of(node, path)
+        rules.score, rules.line = score_of(node, path), node.line
+        rules.where = f"{FILE} line {node.line}"
     else:
         setattr(rules, key, verdict_list(node, path, key))
 
@@ -186,7 +189,7 @@ def declarations(entries, folder, found):
     totals = sums_of(subtask.points for subtask in subtasks)
     yaml_path = None if folder is None else os.path.join(folder, FILE)
     listed = [] if folder is None else read_file(folder)
-    result = {}
+    result, matched = {}, set()
 
     def need_subtasks(where):
         if found is None:
@@ -209,8 +212,9 @@ def declarations(entries, folder, found):
         for glob, line, whole, groups in listed:
             if not (fnmatch.fnmatchcase(label, glob) or fnmatch.fnmatchcase(label.split("/")[0], glob)):
                 continue
+            matched.add(line)
             if whole.score is not None:
-                check_total(*whole.score, f"{shown(yaml_path)} line {line}")
+                check_total(*whole.score, f"{shown(yaml_path)} line {whole.line}")
             if any(value is not None for value in (whole.score, whole.permitted, whole.required)):
                 declared.whole.append(whole)
             for name, (rules, group_line) in groups.items():
@@ -231,6 +235,9 @@ def declarations(entries, folder, found):
                         f"but {scores[1].where} {score_text(scores[1].score)}")
         if declared.whole or declared.subtasks:
             result[os.path.abspath(path)] = declared
+    for glob, line, _, _ in listed:
+        if line not in matched:
+            sys.stderr.write(f"check-tests: {shown(yaml_path)} line {line}: {shown(glob)} matches no submission\n")
     return result
 
 

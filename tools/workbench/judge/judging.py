@@ -8,7 +8,7 @@ import sys
 import tempfile
 from dataclasses import asdict, dataclass
 
-from . import candidates, expected_results, scoring
+from . import candidates, declared_scores, expected_results, scoring
 from .. import signals
 from .candidates import EXPECTATIONS, PASS_FAIL
 from ..limits import seconds_text
@@ -221,8 +221,8 @@ def expectation_failure(candidate, valid, cells, limits, isolation, stated=None,
         return (f"{label} could not be judged on {plural(len(unjudged), 'input')}{first}: {row.shown}, "
                 f"{verdict_text(cell)}")
     found = verdicts_failure(candidate, valid, cells, limits, isolation, stated, scored)
-    if found is None and declared is not None and scored is not None:
-        found = scoring.declared_failure(label, declared, scored, cells, groups, valid)
+    if found is None and declared is not None:
+        found = scoring.declared_failure(label, declared, scored, cells, groups or [], valid)
     return found
 
 
@@ -269,10 +269,14 @@ def judged_by(candidate, stated, declared=None):
         None if candidate.expectation is None else f"folder {candidate.expectation}/"
     if declared is None:
         return rule
-    places = dict.fromkeys(rules.where for rules in declared.whole + sum(declared.subtasks.values(), []))
+    places = list(dict.fromkeys(rules.where for rules in declared.whole + sum(declared.subtasks.values(), [])))
+    prefix = f"{declared_scores.FILE} line "
+    lines = [place[len(prefix):] for place in places if place.startswith(prefix)]
+    places = [place for place in places if not place.startswith(prefix)] + \
+        ([f"{prefix}{lines[0]}"] if len(lines) == 1 else [f"{declared_scores.FILE} lines {', '.join(lines)}"] * bool(lines))
     scores = declared.scores()
     what = f"score {scoring.score_text(scores[0].score)}" if scores else "verdicts"
-    said = f"{what} by {', '.join(places)}"
+    said = f"{what} by {' and '.join(places)}"
     return said if rule is None else f"{rule}, {said}"
 
 
@@ -287,8 +291,8 @@ def results(prepared, valid, cells, limits, isolation, stated, found=None, decla
         caught = [row for row, cell in zip(valid, runs) if cell.verdict not in (Verdict.OK, NOT_RUN)]
         for row, cell in zip(valid, runs):
             cell.file = row.file
-        scored = None if groups is None else scoring.score(candidate.command is not None, runs, groups, valid)
         declares = declared.get(candidate.path)
+        scored = None if groups is None else scoring.score(candidate.command is not None, runs, groups, valid, declares)
         judged.append(CandidateResult(
             candidate.label, json_name(candidate.path), candidate.expectation, candidate.command is not None,
             candidate.build_error, runs, [row.file for row in caught],

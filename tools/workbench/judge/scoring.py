@@ -22,10 +22,11 @@ def members(found, valid):
     return [(subtask, [index[file] for file in entry["tests"]]) for subtask, entry in zip(found[1], covered)]
 
 
-def score(built, runs, groups, valid):
+def score(built, runs, groups, valid, declared=None):
     """The candidate's score as the report shows it: each subtask's points
     (None when a run of it could not be judged and none failed), its tests
-    and the first that failed; the total (None when a subtask's is)."""
+    and the first that failed; the total (None when a subtask's is), and
+    the score it declares ([low, high], or None)."""
     subtasks = []
     for subtask, indices in groups:
         failed = [i for i in indices if not built or runs[i].verdict not in (Verdict.OK, NOT_RUN)]
@@ -38,7 +39,9 @@ def score(built, runs, groups, valid):
         subtasks.append({"name": subtask.name, "points": points, "max": subtask.points, "tests": len(indices),
                          "failed": len(failed), "first_failure": first})
     total = None if any(entry["points"] is None for entry in subtasks) else sum(e["points"] for e in subtasks)
-    return {"points": total, "max": sum(subtask.points for subtask, _ in groups), "subtasks": subtasks}
+    scores = [] if declared is None else declared.scores()
+    return {"points": total, "max": sum(subtask.points for subtask, _ in groups), "subtasks": subtasks,
+            "declared": list(scores[0].score) if scores else None}
 
 
 def breakdown(scored):
@@ -86,7 +89,7 @@ def declared_failure(label, declared, scored, runs, groups, valid):
                     and not rules.score[0] <= entry["points"] <= rules.score[1]:
                 return (f"{label} scores {entry['points']} in subtask {name}, not the {score_text(rules.score)} "
                         f"that {rules.where} declares" + failed_text(entry))
-    for rules in declared.scores():
+    for rules in declared.scores() if scored is not None else []:
         total = scored["points"]
         if total is not None and not rules.score[0] <= total <= rules.score[1]:
             return (f"{label} scores {total} ({breakdown(scored)}), not the {score_text(rules.score)} that "

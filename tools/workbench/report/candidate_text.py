@@ -4,6 +4,7 @@ memory), the limits and the isolation of the runs, each candidate's line (its
 expectation and the inputs that caught it, the first named), the compiler's
 text of a source that did not compile, and the expectations that fail."""
 
+from ..judge import expected_results
 from ..run.isolation import measured_words, sandbox_words
 from ..judge.judging import NOT_RUN
 from .table import memory_text, times_text
@@ -86,10 +87,17 @@ def caught_text(candidate, valid):
 
 
 def expected_text(candidate):
-    """The expectation column: the folder's, or the source's own statement."""
+    """The expectation column: the folder's, or the source's own statement;
+    the score it declares after it."""
     if candidate.expected_results is not None:
-        return candidate.judged_by
-    return candidate.expectation or "-"
+        rule = expected_results.TAG + " " + ", ".join(candidate.expected_results)
+    else:
+        rule = candidate.expectation
+    declared = None if candidate.score is None else candidate.score["declared"]
+    if declared is None:
+        return candidate.judged_by if candidate.expected_results is not None else rule or "-"
+    low, high = declared
+    return ", ".join(([rule] if rule else []) + [f"score {low}" if low == high else f"score {low} to {high}"])
 
 
 def print_candidates(judged, valid, out):
