@@ -148,6 +148,25 @@ refused "bad/submissions.yaml line 3: the key score is given twice (first on lin
   $'partially_accepted/p.py:\n  score: 40\n  score: 40'
 refused "bad/submissions.yaml line 2: a tab in the indentation (YAML indents with spaces)" $'partially_accepted/p.py:\n\tscore: 40'
 
+# --suggest-limits keeps each partial candidate's score: slow.py, right but
+# burning 3 s of CPU beyond N = 5, far over any limit proposed here (1 s, a
+# whole --time-round, from Python's start), loses trees by time alone and
+# keeps its 40; declaring 70 it fails.
+mkdir limits
+candidate limits/accepted/right.py "True"
+candidate limits/partially_accepted/slow.py "n <= 5 or burn()" "@EXPECTED_SCORE@: 40"
+sed -i 's/^import sys$/import sys, time\ndef burn():\n    while time.process_time() < 3:\n        pass\n    return True/' \
+  limits/partially_accepted/slow.py
+grep -q 'def burn' limits/partially_accepted/slow.py || fail "slow.py not made"
+run 0 --suggest-limits --time-round 1 --submissions limits --json limits.json set
+grep -Eq '^    partially_accepted/slow\.py +score 40/100 \(declared 40\) kept; under: at most [0-9.]+ s on set/(line|square)\.in \(tiny\); over: stopped at 1\.5 s on set/long\.in \(trees\)$' out ||
+  fail "slow.py's score against the limits: $(sed -n '/^time limit/,/^memory limit/p' out)"
+python3 "$source/tests/tools/check_json_schema.py" limits.json || fail "limits.json not as the report schema describes"
+sed -i 's/@EXPECTED_SCORE@: 40/@EXPECTED_SCORE@: 70/' limits/partially_accepted/slow.py
+run 1 --suggest-limits --time-round 1 --submissions limits set
+grep -Eq '^  partially_accepted/slow\.py scores 40 under the proposed limits \(1 s, [0-9]+ MiB\), not the 70 it declares$' out ||
+  fail "slow.py declaring 70: $(sed -n '/^limits that fail/,$p' out)"
+
 # A set without subtasks.json: judged as ever, no points anywhere; a
 # partial solution cannot be scored there, and a declared score is refused.
 cp -r set plain && rm plain/subtasks.json
