@@ -23,7 +23,9 @@ from ..errors import Usage
 from ..names import shown
 from ..verdict import Expectation, Verdict
 
-FOLDERS = {expectation: expectation for expectation in Expectation} | {
+# Partial solutions have no place in a pass-fail package: they are left out.
+FOLDERS = {expectation: expectation for expectation in Expectation
+           if expectation is not Expectation.PARTIALLY_ACCEPTED} | {
     Expectation.MEMORY_LIMIT_EXCEEDED: Expectation.RUN_TIME_ERROR}
 # The endings by which judges tell a submission's language: C, C++, Python, Java, Kotlin.
 LANGUAGES = (".c", ".cpp", ".cc", ".cxx", ".c++", ".C", ".py", ".java", ".kt")
@@ -55,6 +57,10 @@ def submission_files(folder, notes):
     for verdict in listing(folder):
         path = os.path.join(folder, verdict)
         if verdict.startswith(".") or not os.path.isdir(path):
+            continue
+        if verdict == Expectation.PARTIALLY_ACCEPTED:
+            notes.append(f"{shown(path)} holds partial solutions, which a pass-fail package has no folder for: "
+                         "left out")
             continue
         if verdict not in FOLDERS:
             notes.append(f"{shown(path)} is not a verdict folder the judges know: left out")
