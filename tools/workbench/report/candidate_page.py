@@ -221,8 +221,11 @@ def candidate_lines(judged, text):
     items = []
     for candidate in judged:
         expectation = expects(candidate)[1]
+        score = score_of(candidate)
+        scored = "" if score is None else \
+            text(f"score {'-' if score.get('points') is None else score.get('points')}/{score.get('max')}, ")
         line = (f'<b>{text(candidate.get("label"))}</b> ({text(expectation or "no expectation")}): '
-                f'{caught(candidate, text)}')
+                f'{scored}{caught(candidate, text)}')
         if candidate.get("build_error"):
             line += f'<pre>{escape_block(candidate.get("build_error"), text)}</pre>'
         items.append(f"<li>{line}</li>")

@@ -19,7 +19,7 @@ STYLE = """
 """
 WIDTH, LABELS, ROW, TOP, RIGHT = 760, 280, 22, 36, 20
 LETTER = 6.5          # pixels a letter of the 11 px labels takes, about
-ROLE_COLOURS = {"accepted": "#2b8a3e", "too_slow": "#1864ab", "too_big": "#862e9c"}
+ROLE_COLOURS = {"accepted": "#2b8a3e", "too_slow": "#1864ab", "too_big": "#862e9c", "partial": "#e67700"}
 UNITS = {"time": "s", "memory": "MiB"}
 KEYS = {"time": ("cpu_seconds", 1, Verdict.TIME_LIMIT), "memory": ("peak_kib", 1024, Verdict.MEMORY_LIMIT)}
 
