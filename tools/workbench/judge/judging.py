@@ -269,15 +269,23 @@ def judged_by(candidate, stated, declared=None):
         None if candidate.expectation is None else f"folder {candidate.expectation}/"
     if declared is None:
         return rule
+    scores = declared.scores()
+    what = f"score {scoring.score_text(scores[0].score)}" if scores else "verdicts"
+    said = f"{what} by {places_text(declared)}"
+    return said if rule is None else f"{rule}, {said}"
+
+
+def places_text(declared):
+    """Where a declaration is made: its source's comment, submissions.yaml's lines."""
     places = list(dict.fromkeys(rules.where for rules in declared.whole + sum(declared.subtasks.values(), [])))
     prefix = f"{declared_scores.FILE} line "
     lines = [place[len(prefix):] for place in places if place.startswith(prefix)]
-    places = [place for place in places if not place.startswith(prefix)] + \
-        ([f"{prefix}{lines[0]}"] if len(lines) == 1 else [f"{declared_scores.FILE} lines {', '.join(lines)}"] * bool(lines))
-    scores = declared.scores()
-    what = f"score {scoring.score_text(scores[0].score)}" if scores else "verdicts"
-    said = f"{what} by {' and '.join(places)}"
-    return said if rule is None else f"{rule}, {said}"
+    places = [place for place in places if not place.startswith(prefix)]
+    if len(lines) == 1:
+        places.append(prefix + lines[0])
+    elif lines:
+        places.append(f"{declared_scores.FILE} lines {', '.join(lines)}")
+    return " and ".join(places)
 
 
 def results(prepared, valid, cells, limits, isolation, stated, found=None, declared=None):
