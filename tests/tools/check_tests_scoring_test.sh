@@ -158,10 +158,12 @@ candidate limits/partially_accepted/slow.py "n <= 5 or burn()" "@EXPECTED_SCORE@
 sed -i 's/^import sys$/import sys, time\ndef burn():\n    while time.process_time() < 3:\n        pass\n    return True/' \
   limits/partially_accepted/slow.py
 grep -q 'def burn' limits/partially_accepted/slow.py || fail "slow.py not made"
-run 0 --suggest-limits --time-round 1 --submissions limits --json limits.json set
+run 0 --suggest-limits --time-round 1 --submissions limits --json limits.json --html limits.html set
 grep -Eq '^    partially_accepted/slow\.py +score 40/100 \(declared 40\) kept; under: at most [0-9.]+ s on set/(line|square)\.in \(tiny\); over: stopped at 1\.5 s on set/long\.in \(trees\)$' out ||
   fail "slow.py's score against the limits: $(sed -n '/^time limit/,/^memory limit/p' out)"
 python3 "$source/tests/tools/check_json_schema.py" limits.json || fail "limits.json not as the report schema describes"
+grep -Eq '<li>partially_accepted/slow\.py: score 40/100 kept; under: [0-9.]+ s on set/(line|square)\.in \(tiny\); over: stopped at 1\.5 s on set/long\.in \(trees\)</li>' limits.html ||
+  fail "the page shows no partial candidate under the limits"
 sed -i 's/@EXPECTED_SCORE@: 40/@EXPECTED_SCORE@: 70/' limits/partially_accepted/slow.py
 run 1 --suggest-limits --time-round 1 --submissions limits set
 grep -Eq '^  partially_accepted/slow\.py scores 40 under the proposed limits \(1 s, [0-9]+ MiB\), not the 70 it declares$' out ||
