@@ -8,7 +8,6 @@ import sys
 from .. import command_line, signals
 from ..errors import Failure, Usage
 from ..outdir import check_target
-from ..testset import subtasks as subtask_record
 from ..testset.folder import INVALID, MARK, Staging
 from ..limits import Limits, time_limit
 from .input_files import file_problems
@@ -189,6 +188,7 @@ def make_in_place(plan_path, plan, programs, jobs, outdir, generators):
             problems = membership_problems(plan_path, plan, made)
             if problems:
                 raise Usage("\n".join(problems))
+            from ..testset import subtasks as subtask_record   # loaded only for a plan with subtasks
             staging.subtasks = subtask_record.record(
                 plan.subtasks, [(test.name + ".in", figures) for test, (ok, figures) in zip(plan.tests, made) if ok])
         with signals.finishing():   # the set is put in place whole, or not at all

@@ -12,8 +12,6 @@ from .. import solvers
 from ..errors import Failure, Usage
 from ..limits import Limits
 from ..run import engine
-from ..testset import subtasks
-from ..testset.canonical import NotATask
 from .input_files import read_input
 
 
@@ -106,6 +104,8 @@ def make(plan_path, test, programs, staging, with_figures, generators=None):
     answer = judge(plan_path, test, data, programs["solution"])
     figures = None
     if answer is not None and with_figures:
+        from ..testset import subtasks             # loaded only for a plan with subtasks
+        from ..testset.canonical import NotATask
         try:
             figures = subtasks.input_figures(programs["input_validator"], data, f"{plan_path}:{test.line}: {test.name}")
         except NotATask as reason:

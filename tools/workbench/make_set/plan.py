@@ -47,7 +47,6 @@ import collections
 import re
 
 from ..errors import Usage
-from ..testset import subtasks as subtask_lines
 
 # file: the path of a hand-made input, as the plan writes it; run: that of a
 # setter's generator, whose arguments are then `arguments` (else tambril-gen's).
@@ -147,6 +146,7 @@ def read_plan(path, text):
         if words[0] == "subtask":
             named.update(words[1:2])
             lines += 1
+            from ..testset import subtasks as subtask_lines   # a plan without subtasks never loads them
             subtask = subtask_lines.parse(words[1:], number)
             if isinstance(subtask, str):
                 problems.append((number, subtask))
