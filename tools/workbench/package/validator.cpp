@@ -86,8 +86,9 @@ class Reader {
 
 
  private:
-  // Keeps what is left from the position on, and reads more after it.
-  bool refill(std::size_t ahead) {
+  // Keeps what is left from the position on, and reads more after it; out
+  // of line, as peek() runs for every byte.
+  [[gnu::noinline]] bool refill(std::size_t ahead) {
     std::memmove(buffer_, buffer_ + at_, size_ - at_);
     size_ -= at_;
     at_ = 0;
@@ -145,11 +146,32 @@ std::string named(const Place& place) {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
+// The refusals of the reading, out of its way: the largest input has
+// 400,000 numbers, each read by the small functions below.
+[[noreturn, gnu::cold, gnu::noinline]] void no_number(const Place& what) {
+  reject(named(what) + " expected, found " + shown_here());
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void leading_zero(const Place& what) {
+  reject(named(what) + " has a leading zero");
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void out_of_range(const Place& what, bool too_long, long value, long low,
+                                                         long high) {
+  const std::string shown = too_long ? "a number of more than 10 digits" : std::to_string(value);
+  reject(named(what) + " is " + shown + ", not in " + std::to_string(low) + ".." + std::to_string(high));
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void no_separator(char separator, const Place& after) {
+  const char* wanted = separator == '\n' ? "a line end" : "one space";
+  reject(std::string(wanted) + " expected after " + named(after) + ", found " + shown_here());
+}
+
 // One number in plain digits, checked against its range.
 long read_number(const Place& what, long low, long high) {
   int c = input.peek();
-  if (!is_digit(c)) reject(named(what) + " expected, found " + shown_here());
-  if (c == '0' && is_digit(input.peek(1))) reject(named(what) + " has a leading zero");
+  if (!is_digit(c)) no_number(what);
+  if (c == '0' && is_digit(input.peek(1))) leading_zero(what);
   long value = 0;
   bool too_long = false;
   for (; is_digit(c); c = input.peek()) {
@@ -160,22 +182,15 @@ long read_number(const Place& what, long low, long high) {
     }
     input.advance();
   }
-  if (too_long || value < low || value > high) {
-    const std::string shown = too_long ? "a number of more than 10 digits" : std::to_string(value);
-    reject(named(what) + " is " + shown + ", not in " + std::to_string(low) + ".." + std::to_string(high));
-  }
+  if (too_long || value < low || value > high) out_of_range(what, too_long, value, low, high);
   return value;
 }
 
 // The one separator byte the layout has at this place.
 void expect(char separator, const Place& after) {
-  if (input.peek() == separator) {
-    input.advance();
-    if (separator == '\n') ++line;
-    return;
-  }
-  const char* wanted = separator == '\n' ? "a line end" : "one space";
-  reject(std::string(wanted) + " expected after " + named(after) + ", found " + shown_here());
+  if (input.peek() != separator) no_separator(separator, after);
+  input.advance();
+  if (separator == '\n') ++line;
 }
 
 // --- The flags -------------------------------------------------------------
