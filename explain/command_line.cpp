@@ -57,6 +57,8 @@ bool ParseCommandLine(int argc, const char* const* argv, Options* options, std::
       value_of = &options->svg;
     } else if (!options_end && argument == "--html") {
       value_of = &options->html;
+    } else if (!options_end && argument == "--picture") {
+      value_of = &options->picture;
     } else if (!options_end && argument == "--step") {
       value_of = &step;
     } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
@@ -85,7 +87,8 @@ bool ParseCommandLine(int argc, const char* const* argv, Options* options, std::
     }
     if (!ReadStep(*step, &options->step, reason)) return false;
   }
-  const int to_standard_output = (options->dot == "-") + (options->svg == "-") + (options->html == "-");
+  const int to_standard_output =
+      (options->dot == "-") + (options->svg == "-") + (options->html == "-") + (options->picture == "-");
   if (to_standard_output > 1 || (to_standard_output == 1 && options->json)) {
     *reason = "only one form can go to standard output";
     return false;

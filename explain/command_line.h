@@ -8,16 +8,16 @@
 namespace explain {
 
 inline constexpr char kUsage[] =
-    "usage: tambril-explain [--json] [--dot FILE [--step K]] [--svg FILE] [--html FILE] INPUT";
+    "usage: tambril-explain [--json] [--dot FILE [--step K]] [--svg FILE] [--html FILE] [--picture FILE] INPUT";
 
 struct Options {
   bool help = false;
   bool json = false;
   std::string input;
   // Each names a file to write, "-" standard output instead of the account.
-  std::optional<std::string> dot, svg, html;
+  std::optional<std::string> dot, svg, html, picture;
   std::int64_t step = 0;  // the step whose marks --dot shows
-  bool account_on_standard_output() const { return dot != "-" && svg != "-" && html != "-"; }
+  bool account_on_standard_output() const { return dot != "-" && svg != "-" && html != "-" && picture != "-"; }
 };
 
 // False with a one-line reason on bad usage.

@@ -3,12 +3,18 @@
 #include "concat.h"
 #include "graph_picture.h"
 #include "graphviz_layout.h"
+#include "judges_picture.h"
 #include "markup.h"
 #include "svg_output.h"
 
 namespace explain {
 
-Drawing DrawSteps(const Explanation& explanation) {
+namespace {
+
+// The graph's layout, or in `drawing` why it has none: a drawing is made
+// only of a graph solution accepts, small enough to read, placed by Graphviz.
+template <typename Draw>
+Drawing DrawWith(const Explanation& explanation, Draw draw) {
   Drawing drawing;
   if (!explanation.solution_answers()) {
     drawing.reason = "solution rejects the file: no graph to draw";
@@ -25,9 +31,19 @@ Drawing DrawSteps(const Explanation& explanation) {
     drawing.reason = layout.reason;
     return drawing;
   }
-  drawing.svg = StepsSvg(explanation, picture, layout);
+  drawing.svg = draw(picture, layout);
   return drawing;
 }
+
+}  // namespace
+
+Drawing DrawSteps(const Explanation& explanation) {
+  return DrawWith(explanation, [&](const GraphPicture& picture, const Layout& layout) {
+    return StepsSvg(explanation, picture, layout);
+  });
+}
+
+Drawing DrawJudgesPicture(const Explanation& explanation) { return DrawWith(explanation, JudgesPictureSvg); }
 
 std::string DrawingAsSvg(const Drawing& drawing) {
   if (!drawing.svg.empty()) return drawing.svg;

@@ -21,6 +21,10 @@ struct Drawing {
 
 Drawing DrawSteps(const Explanation& explanation);
 
+// The judges' picture alone: the graph with the marks as read, for the
+// same inputs as DrawSteps, with the same reasons where there is none.
+Drawing DrawJudgesPicture(const Explanation& explanation);
+
 // The drawing as a standalone SVG document's one element: the pictures, or
 // one line of text with the reason. Either can be put inside an HTML page.
 std::string DrawingAsSvg(const Drawing& drawing);

@@ -1,5 +1,5 @@
 // tambril-explain [--json] [--dot FILE [--step K]] [--svg FILE] [--html FILE]
-// INPUT: why each solver answers what it answers, in words, and drawn.
+// [--picture FILE] INPUT: why each solver answers what it answers, in words, and drawn.
 #include <cstdio>
 #include <string>
 
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   }
 
   // Writing over the input would lose it, as a misplaced --dot would.
-  for (const auto* output : {&options.dot, &options.svg, &options.html}) {
+  for (const auto* output : {&options.dot, &options.svg, &options.html, &options.picture}) {
     if (output->has_value() && **output != "-" && explain::SameFile(**output, options.input)) {
       Say(**output + " is the input file: it would be replaced");
       return kBadUsage;
@@ -75,6 +75,16 @@ int main(int argc, char** argv) {
     const explain::Drawing drawing = explain::DrawSteps(explanation);
     if (options.svg) written = Put(*options.svg, explain::DrawingAsSvg(drawing)) && written;
     if (options.html) written = Put(*options.html, explain::ToHtml(explanation, drawing)) && written;
+  }
+  // No placeholder for the judges: a file that is there is a picture.
+  if (options.picture) {
+    const explain::Drawing picture = explain::DrawJudgesPicture(explanation);
+    if (picture.svg.empty()) {
+      Say(options.input + ": no picture: " + picture.reason);
+      written = false;
+    } else {
+      written = Put(*options.picture, picture.svg) && written;
+    }
   }
   if (options.account_on_standard_output()) {
     const std::string out = options.json ? explain::ToJson(explanation) : explain::ToText(explanation);

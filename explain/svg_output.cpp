@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "concat.h"
+#include "placement.h"
 
 namespace explain {
 namespace {
@@ -26,36 +27,6 @@ std::string Num(double value) {
   std::snprintf(text, sizeof text, "%.1f", value);
   return text;
 }
-
-// The layout scaled to `side` pixels across (or down, when it is taller
-// than wide), `margin` kept free at each edge; y downwards. A flat layout
-// gives a low picture.
-class Placement {
- public:
-  Placement(const Layout& layout, int n, double side, double margin) : layout_(layout), side_(side), margin_(margin) {
-    min_x_ = max_x_ = layout.at[1].x;
-    min_y_ = max_y_ = layout.at[1].y;
-    for (int v = 2; v <= n; ++v) {
-      min_x_ = std::min(min_x_, layout.at[static_cast<std::size_t>(v)].x);
-      max_x_ = std::max(max_x_, layout.at[static_cast<std::size_t>(v)].x);
-      min_y_ = std::min(min_y_, layout.at[static_cast<std::size_t>(v)].y);
-      max_y_ = std::max(max_y_, layout.at[static_cast<std::size_t>(v)].y);
-    }
-    const double extent = std::max(max_x_ - min_x_, max_y_ - min_y_);
-    scale_ = extent > 0 ? (side - 2 * margin) / extent : 0;
-  }
-  double height() const { return std::round(2 * margin_ + (max_y_ - min_y_) * scale_); }
-  // Centred across when the layout is taller than wide.
-  double X(int v) const {
-    return margin_ + (side_ - 2 * margin_ - (max_x_ - min_x_) * scale_) / 2 + (layout_.at[static_cast<std::size_t>(v)].x - min_x_) * scale_;
-  }
-  double Y(int v) const { return margin_ + (max_y_ - layout_.at[static_cast<std::size_t>(v)].y) * scale_; }
-
- private:
-  const Layout& layout_;
-  double side_, margin_;
-  double min_x_ = 0, max_x_ = 0, min_y_ = 0, max_y_ = 0, scale_ = 0;
-};
 
 std::string Edges(const GraphPicture& picture, const Placement& at, const char* width) {
   std::string lines = Cat("<g stroke=\"#8a8a8a\" stroke-width=\"", width, "\">");

@@ -161,6 +161,8 @@ TEST(ExplainDrawing, BadValuesRefusedBeforeAnythingIsWritten) {
       {{"t.dat", "--html"}, "--html needs a file name"},
       {{"--svg", "-", "--html", "-", "t.dat"}, "only one form can go to standard output"},
       {{"--json", "--dot", "-", "t.dat"}, "only one form can go to standard output"},
+      {{"--picture", "-", "--svg", "-", "t.dat"}, "only one form can go to standard output"},
+      {{"--picture", "t.dat", "t.dat"}, "t.dat is the input file: it would be replaced"},
       {{"--html", "./t.dat", "t.dat"}, "./t.dat is the input file: it would be replaced"},
   };
   for (const auto& [arguments, reason] : cases) {
@@ -178,7 +180,7 @@ TEST(ExplainDrawing, OutputThatCannotBeWrittenLeavesNothingBehind) {
   ScratchDir dir;
   dir.write("t.dat", kPath5);
   ASSERT_EQ(mkdir(dir.file("taken").c_str(), 0777), 0);
-  for (const std::string option : {"--dot", "--svg", "--html"}) {
+  for (const std::string option : {"--dot", "--svg", "--html", "--picture"}) {
     for (const auto& [target, reason] : {std::pair<std::string, std::string>{"taken", "Is a directory"},
                                          {"missing/g.out", "No such file or directory"}}) {
       const RunResult run = Explain(dir, {option, target, "t.dat"});
@@ -269,6 +271,76 @@ TEST(ExplainDrawing, WithoutGraphvizThePagesSaySoAndKeepTheRest) {
   EXPECT_NE(dir.read("drawing.svg").value_or("").find("class=\"tambril-no-drawing\""), std::string::npos);
   EXPECT_NE(dir.read("drawing.svg").value_or("").find(">Graphviz is not installed: no drawing</text>"), std::string::npos);
   EXPECT_EQ(dir.read("g.dot").value_or("").rfind("graph tambril {\n", 0), 0u);  // --dot needs no Graphviz
+}
+
+// The judges' picture: each vertex a circle at its place, filled exactly when
+// marked as read, each edge a line between the centres of its two vertices,
+// all inside the picture; nothing else of the steps.
+TEST(ExplainDrawing, PictureIsTheGraphWithItsMarksAsRead) {
+  ScratchDir dir;
+  dir.write("t.dat", kThreeParts);
+  const RunResult run = Explain(dir, {"--picture", "-", "t.dat"});
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+  const std::string& svg = run.standard_output;
+  const std::regex size(R"re(^<svg xmlns="http://www.w3.org/2000/svg" width="([0-9.]+)" height="([0-9.]+)" viewBox="0 0 \1 \2")re");
+  std::smatch sized;
+  ASSERT_TRUE(std::regex_search(svg, sized, size)) << svg.substr(0, 200);
+  const double width = std::stod(sized[1]), height = std::stod(sized[2]);
+  EXPECT_GE(width, 200);
+  EXPECT_NE(svg.find("<title>6 vertices, 4 edges, 2 marked at the start</title>"), std::string::npos);
+
+  const std::regex circle(R"re(<circle cx="([0-9.]+)" cy="([0-9.]+)" r="([0-9.]+)" fill="(#[0-9a-f]+)"/>)re");
+  std::vector<std::pair<std::string, std::string>> centre = {{}};  // by vertex, from 1
+  std::set<int> filled;
+  for (auto c = std::sregex_iterator(svg.begin(), svg.end(), circle); c != std::sregex_iterator(); ++c) {
+    const int v = static_cast<int>(centre.size());
+    centre.emplace_back((*c)[1], (*c)[2]);
+    const double x = std::stod((*c)[1]), y = std::stod((*c)[2]), r = std::stod((*c)[3]);
+    EXPECT_TRUE(x - r >= 0 && x + r <= width && y - r >= 0 && y + r <= height) << "vertex " << v;
+    if ((*c)[4] == "#c0392b") filled.insert(v);
+    else EXPECT_EQ((*c)[4], "#ffffff");
+  }
+  EXPECT_EQ(centre.size(), 7u);
+  EXPECT_EQ(filled, (std::set<int>{1, 5}));
+
+  const std::regex line(R"re(<line x1="([0-9.]+)" y1="([0-9.]+)" x2="([0-9.]+)" y2="([0-9.]+)"/>)re");
+  std::vector<std::pair<int, int>> edges;
+  for (auto l = std::sregex_iterator(svg.begin(), svg.end(), line); l != std::sregex_iterator(); ++l) {
+    const auto at = [&](const std::string& x, const std::string& y) {
+      return static_cast<int>(std::find(centre.begin(), centre.end(), std::pair{x, y}) - centre.begin());
+    };
+    edges.emplace_back(at((*l)[1], (*l)[2]), at((*l)[3], (*l)[4]));
+  }
+  EXPECT_EQ(edges, (std::vector<std::pair<int, int>>{{1, 2}, {2, 3}, {3, 1}, {4, 5}}));
+  for (const char* absent : {"data-", "href", "<!", "<?", "step"}) EXPECT_EQ(svg.find(absent), std::string::npos) << absent;
+
+  // To a file beside the account, the same bytes every time.
+  const RunResult to_file = Explain(dir, {"--picture", "p.svg", "t.dat"});
+  EXPECT_EQ(to_file.exit_status, 0);
+  EXPECT_NE(to_file.standard_output.find("solution: answers"), std::string::npos);
+  EXPECT_EQ(dir.read("p.svg").value_or(""), svg);
+}
+
+// Where there is nothing to draw, no file at all: no line saying why in
+// the judges' picture, only on standard error.
+TEST(ExplainDrawing, NoPictureWritesNoFile) {
+  ScratchDir dir;
+  dir.write("big.dat", OneEdge(41));
+  dir.write("forty.dat", OneEdge(40));
+  dir.write("bad.dat", "3\n1 0 0\n3\n1 2\n2 3\n2 1\n");
+  dir.write("t.dat", kPath5);
+  EXPECT_EQ(Explain(dir, {"--picture", "forty.svg", "forty.dat"}).exit_status, 0);
+  EXPECT_TRUE(dir.exists("forty.svg"));
+  const auto refused = [&](const std::string& input, const std::string& reason) {
+    const RunResult run = Explain(dir, {"--picture", "p.svg", input});
+    EXPECT_EQ(run.exit_status, 1) << input;
+    EXPECT_EQ(run.standard_error, "tambril-explain: " + input + ": no picture: " + reason + "\n");
+    EXPECT_FALSE(dir.exists("p.svg")) << input;
+  };
+  refused("big.dat", "41 vertices: too large to draw (at most 40)");
+  refused("bad.dat", "solution rejects the file: no graph to draw");
+  const NoGraphviz no_graphviz;
+  refused("t.dat", "Graphviz is not installed: no drawing");
 }
 
 }  // namespace

@@ -82,6 +82,16 @@ fi
 [ -f packages/legacy/tambril.zip ] && [ -f packages/2025-09/tambril/data/invalid_input/01-repeated.in ] \
   && [ -f packages/2025-09/tambril/submissions/accepted/parity_walks.cpp ] \
   && [ -f packages/2025-09/tambril/input_validators/validator.cpp ] || fail "tambril-package made: $(find packages)"
+# The pictures, drawn by the installed tambril-explain where Graphviz is there;
+# the input visualizer makes the same one with it on PATH.
+if command -v neato > /dev/null; then
+  [ -f packages/legacy/tambril/data/secret/01-pair.svg ] && [ -x packages/2025-09/tambril/input_visualizer/run ] \
+    || fail "tambril-package drew no pictures: $(find packages -name '*.svg' -o -name run)"
+  (mkdir drawn && cd drawn && PATH="$bin:$PATH" ../packages/2025-09/tambril/input_visualizer/run \
+    ../packages/2025-09/tambril/data/secret/01-pair.in) || fail "the input visualizer exited $?"
+  cmp -s drawn/testcase.svg packages/2025-09/tambril/data/secret/01-pair.svg \
+    || fail "the input visualizer's picture is not the package's"
+fi
 # --help names each command as it is installed.
 for tool in check-tests stress make-set package; do
   usage=$("$bin/tambril-$tool" --help) || fail "tambril-$tool --help exited $?"

@@ -4,8 +4,11 @@ the two packages and the zip laid out as the formats' checkers and DOMjudge
 read them, the validator exported into them (compiled as the judges compile
 it) taking every sample and secret input and rejecting every invalid one and
 every mutation the checkers try, each submission getting its folder's
-verdict under both checkers' rules, the same bytes on every run, and the
-refusals, none of which touches OUTDIR.
+verdict under both checkers' rules, the judges' pictures of the small cases
+(what each shows, within what a judge's SVG cleaner keeps, the input
+visualizer making the same ones, the sample's in problem.html, none without
+Graphviz), the same bytes on every run, and the refusals, none of which
+touches OUTDIR.
 
   package_test.py BUILD_DIR SOURCE_DIR
 """
@@ -19,11 +22,17 @@ import sys
 import tempfile
 import zipfile
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import judges_svg  # noqa: E402
+
 BUILD, SOURCE = (os.path.abspath(path) for path in sys.argv[1:3])
 PACKAGE = os.path.join(SOURCE, "tools", "package")
 MAKE_SET = os.path.join(SOURCE, "tools", "make-set")
 JUDGES_CXX = ["g++", "-g", "-O2", "-std=gnu++23", "-static"]   # both checkers compile so
 NAME = re.compile(r"[a-zA-Z0-9_][a-zA-Z0-9_.-]{0,254}")
+LARGEST_DRAWN = 40
+MARKED = "#c0392b"
 
 # One test that catches each wrong submission of tests/submissions, and two
 # invalid ones. m-max decides for the too slow edge scan: some 10^12 steps
@@ -106,6 +115,10 @@ def check_layout(version, folder, set_answers):
     for path in files:
         if path.startswith(("data/sample/", "data/secret/")):
             stem, extension = os.path.splitext(path)
+            if extension == ".svg":
+                if stem + ".in" not in files:
+                    fail(f"{version}: {path} is the picture of no case")
+                continue
             pair = stem + (".ans" if extension == ".in" else ".in")
             if extension not in (".in", ".ans") or pair not in files:
                 fail(f"{version}: {path} is not one of a complete .in/.ans pair")
@@ -144,6 +157,110 @@ def check_layout(version, folder, set_answers):
     if not title or f'"{title.group(1).decode()}"' != keys.get("name"):
         fail(f"{version}: \\problemname and problem.yaml's name differ")
     return files
+
+
+def vertices(case):
+    return int(case.split(b"\n", 1)[0])
+
+
+def small_cases(files):
+    """The paths without ending of the sample and secret cases that are drawn."""
+    return sorted(path[:-3] for path in files if path.startswith(("data/sample/", "data/secret/"))
+                  and path.endswith(".in") and vertices(files[path]) <= LARGEST_DRAWN)
+
+
+def check_picture(label, svg, case):
+    """One picture: within what a judge's cleaner keeps, and the case's graph:
+    a circle for each vertex, filled exactly for the marked ones, a line for
+    each edge."""
+    for problem in judges_svg.problems(svg):
+        fail(f"{label}: {problem}")
+    lines = case.decode("ascii").split("\n")
+    marked = {vertex for vertex, mark in enumerate(lines[1].split(), start=1) if mark == "1"}
+    fills = re.findall(r'<circle [^>]*fill="(#[0-9a-f]+)"', svg.decode("utf-8"))
+    if len(fills) != vertices(case) or {v for v, fill in enumerate(fills, start=1) if fill == MARKED} != marked:
+        fail(f"{label}: circles filled {fills}, not the {vertices(case)} vertices with {sorted(marked)} marked")
+    if svg.count(b"<line ") != int(lines[2]):
+        fail(f"{label}: {svg.count(b'<line ')} lines, not the {lines[2]} edges")
+
+
+def check_pictures(version, files):
+    """NAME.svg beside each sample and secret case of up to 40 vertices, and
+    beside no other."""
+    drawn = sorted(path[:-4] for path in files if path.endswith(".svg"))
+    if drawn != small_cases(files) or not drawn:
+        fail(f"{version}: pictures of {drawn}, not of the small cases {small_cases(files)}")
+    for case in drawn:
+        if case + ".svg" in files:
+            check_picture(f"{version}: {case}.svg", files[case + ".svg"], files[case + ".in"])
+
+
+def check_visualizer(work, folder, files):
+    """input_visualizer/run, with tambril-explain on PATH, makes each small
+    case's picture as testcase.svg in its working folder, and none of a large
+    one, saying why."""
+    run_path = os.path.join(folder, "input_visualizer", "run")
+    if not os.access(run_path, os.X_OK):
+        fail("2025-09: input_visualizer/run is not executable")
+        return
+    readme = files.get("input_visualizer/README", b"")
+    if b"tambril-explain" not in readme or b"Graphviz" not in readme:
+        fail(f"input_visualizer/README does not name what it needs: {readme[:200]!r}")
+    environment = dict(os.environ, PATH=os.path.join(BUILD, "explain") + os.pathsep + os.environ["PATH"])
+    small = small_cases(files)
+    for path in sorted(files):
+        if not path.startswith(("data/sample/", "data/secret/")) or not path.endswith(".in"):
+            continue
+        cwd = tempfile.mkdtemp(dir=work)
+        result = subprocess.run([run_path, os.path.join(folder, path), os.path.join(folder, path[:-3] + ".ans")],
+                                cwd=cwd, capture_output=True, env=environment, check=False)
+        made = tree(cwd)
+        if path[:-3] in small:
+            if result.returncode != 0 or made != {"testcase.svg": files[path[:-3] + ".svg"]}:
+                fail(f"input_visualizer on {path}: exit {result.returncode}, made {sorted(made)}, "
+                     f"not the package's picture: {result.stderr.decode()}")
+        elif result.returncode != 1 or made or b"too large to draw" not in result.stderr:
+            fail(f"input_visualizer on the large {path}: exit {result.returncode}, made {sorted(made)}, "
+                 f"{result.stderr.decode()!r}")
+    no_explain = subprocess.run([run_path, os.path.join(folder, "data/sample/01-example.in")], cwd=work,
+                                capture_output=True, env=dict(os.environ, PATH="/nonexistent"), check=False)
+    if no_explain.returncode != 2 or b"tambril-explain is not on PATH" not in no_explain.stderr:
+        fail(f"input_visualizer without tambril-explain: exit {no_explain.returncode}, {no_explain.stderr!r}")
+
+
+def without_graphviz(work, out):
+    """The same set where Graphviz is not on PATH: the same packages without
+    a picture, problem.html without the sample's, and one note saying so."""
+    result = subprocess.run([sys.executable, PACKAGE, "--build", BUILD, "small", "no-graphviz"], cwd=work,
+                            capture_output=True, env=dict(os.environ, PATH="/nonexistent"), check=False)
+    notes = [line for line in result.stderr.decode().splitlines() if "Graphviz" in line]
+    if result.returncode != 0 or notes != ["package: note: Graphviz's neato is not on PATH: the packages have "
+                                           "no pictures of the cases"] or "0 pictures" not in result.stdout.decode():
+        fail(f"package without Graphviz: exit {result.returncode}, {result.stdout.decode()} {result.stderr.decode()}")
+        return
+    plain, drawn = tree(os.path.join(work, "no-graphviz")), tree(out)
+    zip_path = os.path.join("legacy", "tambril.zip")
+    if {path: data for path, data in plain.items() if path != zip_path} != \
+            {path: data for path, data in drawn.items() if not path.endswith(".svg") and path != zip_path}:
+        fail("without Graphviz, the packages differ in more than their pictures")
+    with zipfile.ZipFile(os.path.join(work, "no-graphviz", zip_path)) as archive:
+        if any(name.endswith(".svg") for name in archive.namelist()) or b"<svg" in archive.read("problem.html"):
+            fail("without Graphviz, the zip holds a picture")
+
+
+def broken_graphviz(work):
+    """A neato that fails: no package at all, and the case named."""
+    fake = os.path.join(work, "fake-graphviz")
+    os.makedirs(fake)
+    with open(os.path.join(fake, "neato"), "w") as file:
+        file.write("#!/bin/sh\necho 'neato: out of luck' >&2\nexit 3\n")
+    os.chmod(os.path.join(fake, "neato"), 0o755)
+    result = subprocess.run([sys.executable, PACKAGE, "--build", BUILD, "small", "not-drawn"], cwd=work,
+                            capture_output=True, env=dict(os.environ, PATH=fake), check=False)
+    said = ("drew no picture of data/sample/01-example.in: no picture: Graphviz's neato failed "
+            "(status 3: neato: out of luck): no drawing")
+    if result.returncode != 1 or said not in result.stderr.decode() or os.path.exists(os.path.join(work, "not-drawn")):
+        fail(f"package with a failing neato: exit {result.returncode}, {result.stderr.decode()!r}")
 
 
 def mutations(case):
@@ -396,6 +513,15 @@ def main():
             fail(f"OUTDIR holds {sorted(os.listdir(out))}")
         current = check_layout("2025-09", os.path.join(out, "2025-09", "tambril"), answers)
         legacy = check_layout("legacy", os.path.join(out, "legacy", "tambril"), answers)
+        check_pictures("2025-09", current)
+        check_pictures("legacy", legacy)
+        large = sorted(set(path[:-3] for path in current if path.endswith(".in") and path.startswith("data/s"))
+                       - set(small_cases(current)))
+        large_note = (f"package: note: {len(large)} cases have more than {LARGEST_DRAWN} vertices and no picture: "
+                      + ", ".join(large) + "\n")
+        if len(large) < 2 or large_note not in result.stderr.decode():
+            fail(f"no note {large_note!r}: {result.stderr.decode()!r}")
+        check_visualizer(work, os.path.join(out, "2025-09", "tambril"), current)
         if current["data/sample/01-example.in"] != open(os.path.join(SOURCE, "example", "tambril.dat"), "rb").read() \
                 or current["data/sample/01-example.ans"] != b"3\n":
             fail("data/sample is not the example with its answer 3")
@@ -408,6 +534,9 @@ def main():
                 fail(f"the zip does not hold the legacy package's files and problem.html at its root: {names[:5]} ...")
             if b"<h1>Tambril</h1>" not in page or b"<h2>Input</h2>" not in page or re.search(rb"[\\$]", page):
                 fail(f"the zip's problem.html is not the statement translated whole: {page[:300]!r}")
+            shown = re.findall(rb"<svg .*?</svg>\n", page, re.DOTALL)
+            if shown != [legacy["data/sample/01-example.svg"]]:
+                fail(f"problem.html does not show the sample's picture: {shown[:1]!r}")
             if {entry.date_time for entry in archive.infolist()} != {(2026, 1, 1, 0, 0, 0)}:
                 fail("the zip's entries have more than one fixed time stamp")
 
@@ -418,6 +547,8 @@ def main():
         if replaced.returncode != 0 or tree(out).get("legacy/tambril/.timelimit") != b"3\n":
             fail(f"packages made before are not replaced: {replaced.stderr.decode()}")
         run(PACKAGE, "--build", BUILD, "small", "out", cwd=work)
+        without_graphviz(work, out)
+        broken_graphviz(work)
 
         check_validator(work, current)
         check_submissions(work, os.path.join(out, "legacy", "tambril"))
@@ -430,4 +561,4 @@ def main():
 main()
 if failures:
     sys.exit(1)
-print("package test passed: layouts, validator, submissions' verdicts and folders, same bytes, refusals")
+print("package test passed: layouts, validator, submissions' verdicts and folders, pictures, same bytes, refusals")

@@ -6,7 +6,9 @@ subtask flags: each met at its edge and broken (43, the reason) by an input
 the full limits accept, the first broken one named when several are; bad
 arguments (exit 2, one line, the input unread); and --figures, exact on
 small graphs and on the largest input, and agreeing with a plain count of
-components and a two-colouring on random graphs.
+components and a two-colouring on random graphs; and inputs whose last
+line starts at the end of the block the validator reads, from a file and
+through a pipe.
 
   validator_test.py VALIDATOR
 """
@@ -15,6 +17,7 @@ import collections
 import random
 import subprocess
 import sys
+import tempfile
 
 VALIDATOR = sys.argv[1]
 
@@ -265,17 +268,47 @@ def random_graphs(count, seed=20270104):
         yield task(n, marks, edges), reference_figures(n, marks, edges)
 
 
-def run(arguments, data):
-    return subprocess.run([VALIDATOR] + arguments, input=data, capture_output=True, check=False)
+def at_block_end(last_line, block=1 << 16):
+    """(An input whose last edge line is last_line, its first byte the last
+    of the first block the validator reads of a file (64 KiB), and its M).
+    The edges before it are lines of ten bytes (two numbers of four digits)
+    and up to two shorter ones that make the length come out exactly."""
+    shorter = {4: (9, 8), 5: (9, 10), 6: (99, 98), 7: (99, 100), 8: (999, 998), 9: (999, 1000)}
+    fillers = [(1000 + x, 1000 + y) for x in range(1000) for y in range(x + 1, 1000)]
+    for tens in range(5000, 7000):
+        for lengths in ([], [4], [5], [6], [7], [8], [9], [5, 6], [4, 8], [4, 9]):
+            edges = fillers[:tens] + [shorter[length] for length in lengths]
+            m = len(edges) + 1
+            if len(task(2000, ["0"] * 2000, [], m=m)) + 10 * tens + sum(lengths) == block - 1:
+                return task(2000, ["0"] * 2000, edges, m=m) + last_line, m
+    raise AssertionError("no edge lines put the last one at the block's end")
+
+
+ACROSS_BLOCKS = [  # the last edge line, and the reason ({m}: its edge's number), None: valid
+    (b"01 2\n", "edge {m}'s first end has a leading zero"),
+    (b"1 2000\n", None),
+    (b"1 123456789012\n", "edge {m}'s second end is a number of more than 10 digits, not in 1..2000"),
+    (b"1  2\n", "edge {m}'s second end expected, found a space"),
+    (b"1 2", "a line end expected after edge {m}, found the end of the input"),
+]
+
+
+def run(arguments, data, from_file=False):
+    if not from_file:
+        return subprocess.run([VALIDATOR] + arguments, input=data, capture_output=True, check=False)
+    with tempfile.TemporaryFile() as file:
+        file.write(data)
+        file.seek(0)
+        return subprocess.run([VALIDATOR] + arguments, stdin=file, capture_output=True, check=False)
 
 
 failures = 0
 
 
-def expect(what, arguments, data, status, stderr=b"", stdout=b""):
+def expect(what, arguments, data, status, stderr=b"", stdout=b"", from_file=False):
     """One run, its exit status and both outputs exactly."""
     global failures
-    got = run(arguments, data)
+    got = run(arguments, data, from_file)
     if (got.returncode, got.stderr, got.stdout) != (status, stderr, stdout):
         failures += 1
         print(f"FAIL: {what} {arguments}: exit {got.returncode}, stderr {got.stderr.decode()!r}, "
@@ -322,6 +355,15 @@ for flags, reason in LARGEST_BROKEN:
 expect("the largest input", ["--max-n", "2000", "--max-m", "200000", "--max-marked", "667"], LARGEST, 42)
 expect("the largest input without its last edge, two-coloured", ["--bipartite"],
        task(2000, ["0"] * 2000, LARGEST_EDGES[:-1], m=199999), 42)
+
+for last_line, reason in ACROSS_BLOCKS:
+    data, m = at_block_end(last_line)
+    for from_file in (True, False):
+        what = f"{last_line!r} across the end of a block" + (" of a file" if from_file else "")
+        if reason is None:
+            expect(what, [], data, 42, from_file=from_file)
+        else:
+            expect(what, [], data, 43, line(f"line {m + 3}: " + reason.format(m=m)), from_file=from_file)
 
 if failures:
     sys.exit(1)

@@ -14,7 +14,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(sys.argv[1], "tools"))
 
 from workbench.stress.shrink import shrink  # noqa: E402
-from workbench.testset.task_graph import Task, parse, without_edges, without_marks, without_vertices  # noqa: E402
+from workbench.testset.task_graph import Task, parse, without_components, without_edges, without_marks, \
+    without_vertices  # noqa: E402
 
 
 def fail(message):
@@ -126,6 +127,9 @@ cases = [
     (without_edges(task, 2, 5), Task((1, 0, 1, 0, 1), ((1, 2), (2, 3), (2, 5)))),
     (without_marks(task, 1, 2), Task((1, 0, 0, 0, 1), task.edges)),
     (without_vertices(task, 0, 5), Task((), ())),
+    # components {1, 4, 6}, {2, 3}, {5}, in the order of their smallest vertices
+    (without_components(Task((1, 0, 1, 0, 1, 0), ((1, 4), (2, 3), (4, 6))), 0, 1), Task((0, 1, 1), ((1, 2),))),
+    (without_components(Task((1, 0, 1, 0, 1, 0), ((1, 4), (2, 3), (4, 6))), 1, 3), Task((1, 0, 0), ((1, 2), (2, 3)))),
 ]
 for got, expected in cases:
     if got != expected:

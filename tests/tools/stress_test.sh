@@ -86,7 +86,9 @@ CASES
 
 # The same seed gives the same inputs and the same shrunk one, byte for byte.
 candidate odd-again "$fixtures/odd_cycles.py" --runs 100 --seed 1 --n 40 --m 100 --time-limit 20
-cmp -s "$work/odd/out" "$work/odd-again/out" || fail "a second run printed otherwise"
+# (but the folder's own path, which the plan line of the shrunk input holds)
+without_folder() { sed "s#$(cd "$work/$1" && pwd -P)/#FOLDER/#" "$work/$1/out"; }
+cmp -s <(without_folder odd) <(without_folder odd-again) || fail "a second run printed otherwise"
 for file in original.dat shrunk.dat; do
   cmp "$work"/odd/stress-failure-*/$file "$work"/odd-again/stress-failure-*/$file || fail "$file differs between runs"
 done

@@ -6,9 +6,9 @@ The time limit is CPU time, user and system, of every process of the run;
 the wall limit above it only stops a run that sleeps or waits, so it is
 generous. The memory limit is the run's peak resident memory."""
 
+import collections
 import math
 import re
-from dataclasses import dataclass
 
 from .errors import Usage
 
@@ -27,11 +27,11 @@ BOX_FILES = 4096                  # files and folders in each of the two
 PROCESS_LIMIT = 128               # processes and threads of one run, where a control group counts them
 
 
-@dataclass(frozen=True)
-class Limits:
-    cpu_seconds: float = DEFAULT_TIME_LIMIT
-    memory_mib: int = DEFAULT_MEMORY_LIMIT
-    wall: str | None = None       # a wall limit of its own, in seconds as the user wrote them
+# wall: a wall limit of its own, in seconds as the user wrote them. A named
+# tuple, not a dataclass: every tool reads it, and dataclasses is slow to import.
+class Limits(collections.namedtuple("Limits", "cpu_seconds memory_mib wall",
+                                    defaults=(DEFAULT_TIME_LIMIT, DEFAULT_MEMORY_LIMIT, None))):
+    __slots__ = ()
 
     @classmethod
     def of_wall(cls, seconds):

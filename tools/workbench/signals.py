@@ -11,7 +11,6 @@ made (cleaning()); a step that makes something and records it where the
 cleaning finds it runs under held(), which lets the signal in only at its
 end. A signal that was ignored when the tool started (nohup) stays ignored."""
 
-import concurrent.futures
 import contextlib
 import os
 import select
@@ -138,19 +137,17 @@ def on_stop(stop):
     _stops.append(stop)
 
 
-def stop_all(futures=()):
+def stop_all(threads=()):
     """Ends everything the run started: each part's stop, then every process
-    this one started, with its group, again and again until the threads of
-    futures have ended their step (one may start a process between two
-    steps); the futures not yet started never start."""
+    this one started, with its group, again and again until threads have
+    ended their step (one may start a process between two steps)."""
     for stop in list(_stops):
         stop()
-    for future in futures:
-        future.cancel()
     while True:
         end_children()
-        _, running = concurrent.futures.wait(futures, timeout=SWEEP_EVERY)
-        if not running:
+        for thread in threads:
+            thread.join(SWEEP_EVERY / len(threads))
+        if not any(thread.is_alive() for thread in threads):
             return
 
 

@@ -14,8 +14,6 @@ import re
 import shutil
 import signal as signals
 import tempfile
-from dataclasses import dataclass
-from typing import Optional
 
 from .run import engine
 
@@ -28,29 +26,25 @@ CAPTURE_LIMIT = 4096      # bytes kept of standard output and error: the reports
 TRUSTED = engine.Trusted()
 
 
-@dataclass
 class SolverRun:
     """One run of solution or tambril. status is the exit status (None when
     a signal ended it, or it did not start); written is the output file's
-    first bytes, None when there is none to read."""
-    program: str
-    status: Optional[int] = None
-    signal: Optional[int] = None
-    timed_out: bool = False
-    start_error: Optional[str] = None
-    written: Optional[bytes] = None
-    stdout: bytes = b""
-    stderr: bytes = b""
-    answer: Optional[int] = None
-    assertion_line: Optional[bytes] = None     # solution's report, as written
-    assertion_number: Optional[int] = None     # the source line it names
-    assertion_expression: Optional[bytes] = None   # the check that failed
-    error: Optional[int] = None                # tambril's run-time error number
-    report: Optional[bytes] = None             # tambril's error report, as written
-    seconds: Optional[float] = None
-    cpu_seconds: Optional[float] = None
-    kib: Optional[int] = None
-    wall_text: str = ""                        # the wall limit it ran under, as the reports name it
+    first bytes, None when there is none to read; answer, the answer it
+    holds; solution's assertion report (its line as written, the source
+    line it names, the check that failed) or tambril's run-time error number
+    and report; wall_text, the wall limit it ran under as the reports name
+    it. A plain class: dataclasses is slow to import, at every tool's start."""
+
+    def __init__(self, program, status=None, signal=None, timed_out=False, start_error=None, written=None,
+                 stdout=b"", stderr=b"", answer=None, assertion_line=None, assertion_number=None,
+                 assertion_expression=None, error=None, report=None, seconds=None, cpu_seconds=None, kib=None,
+                 wall_text=""):
+        self.program, self.status, self.signal, self.timed_out = program, status, signal, timed_out
+        self.start_error, self.written, self.stdout, self.stderr = start_error, written, stdout, stderr
+        self.answer, self.error, self.report = answer, error, report
+        self.assertion_line, self.assertion_number = assertion_line, assertion_number
+        self.assertion_expression = assertion_expression
+        self.seconds, self.cpu_seconds, self.kib, self.wall_text = seconds, cpu_seconds, kib, wall_text
 
     @property
     def returncode(self):

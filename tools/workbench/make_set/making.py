@@ -71,7 +71,7 @@ def generate(plan_path, test, generator):
 def judge(plan_path, test, data, solution):
     """solution's answer file for a valid input, None for one it refuses."""
     where = f"{plan_path}:{test.line}: {test.name}"
-    run = solvers.run("solution", solution, data, LIMITS, prefix="make-set.")
+    run = solvers.run("solution", solution, data, LIMITS, prefix="make-set.", keep=0)
     if run.timed_out:
         raise Failure(f"{where}: solution ran longer than {TIME_LIMIT} s")
     if run.start_error:

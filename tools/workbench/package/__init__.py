@@ -10,8 +10,10 @@ CMS task folder. One module per concern:
   sample       the example input and solution's answer to it
   shipped      where the project's own example, submissions and validator source are
   problem_yaml problem.yaml for each version
-  statement    the statement, in LaTeX
+  statement    the statement, in LaTeX, and as HTML with the sample's picture
   data         data/: sample, secret and (newer version only) invalid_input
+  pictures     the judges' picture of each small case, drawn by the explainer
+  input_visualizer  the newer version's program that draws a case's picture
   submissions  the submissions by verdict folder
   archive      the zip of the older version, files at its root
   cms_task     the CMS task folder: task.yaml, its tests and subtasks' scoring

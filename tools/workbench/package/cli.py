@@ -7,11 +7,12 @@ import sys
 from .. import command_line, programs as lookup
 from ..errors import Failure, Usage
 from ..names import shown
-from . import archive, cms_statement, cms_task, data, made_set, metadata, pdf, sample, set_subtasks, shipped, statement
-from . import submissions
+from . import archive, cms_statement, cms_task, data, made_set, metadata, pdf, pictures, sample, set_subtasks
+from . import shipped, statement, submissions
 from ..testset import validator
 from ..testset.canonical import NotATask, canonical
 from ..outdir import check_target
+from .input_visualizer import RUN_PATH, visualizer_files
 from .outdir import MARK, write_packages
 from .problem_yaml import CURRENT, LEGACY, problem_yaml, time_limit_file
 
@@ -41,17 +42,21 @@ data/sample (the project's example), data/secret (SET's valid inputs in the
 one layout the validator accepts, with their answers, numbered in the plan's
 order), input_validators/ (one C++ validator: exit 42 valid, 43 invalid) and
 submissions/ by verdict folder; the 2025-09 one also data/invalid_input
-(SET's invalid inputs). OUTDIR must be new, empty, or made by this command
-before (its content is replaced).
+(SET's invalid inputs) and input_visualizer/. Each sample and secret case of
+up to 40 vertices has its picture NAME.svg beside NAME.in (the graph with its
+marks, drawn by tambril-explain; none without Graphviz), and the example's is
+in problem.html. OUTDIR must be new, empty, or made by this command before
+(its content is replaced).
 
 """
 TAIL = """
 
 Exit status 0 when the packages are made; 1 when something fails while
 making them (an input the validator refuses, an invalid one it accepts,
-solution failing on the example) or they cannot be written; 2 on bad usage,
-a SET that is not a made set (its subtasks.json included, for a CMS task),
-a value the formats cannot hold, or no pdflatex for a CMS task, before
+solution failing on the example, tambril-explain drawing no picture of a
+small case) or they cannot be written; 2 on bad usage, a SET that is not a
+made set (its subtasks.json included, for a CMS task), a value the formats
+cannot hold, or no pdflatex for a CMS task, before
 anything is written. OUTDIR is left as it was unless the status is 0."""
 
 # (option, the key metadata.py reads its text under, its lines of --help);
@@ -103,8 +108,9 @@ def parse_arguments(argv):
     build_default = "(default: the installed ones)" if lookup.is_installed() else "(default: build)"
     usage = f"usage: {command_name()} [--build DIR] [--submissions DIR] [OPTION VALUE ...] SET OUTDIR"
     parser = command_line.Parser(PROG, usage + HEAD, TAIL)
-    command_line.add_build(parser, "  --build DIR          the build directory holding solution/solution and\n"
-                                   f"                       tools/input_validator {build_default}",
+    command_line.add_build(parser, "  --build DIR          the build directory holding solution/solution,\n"
+                                   "                       explain/tambril-explain and tools/input_validator\n"
+                                   f"                       {build_default}",
                            action=command_line.Once)
     for option, key, help in OPTIONS:
         parser.add_argument(option, dest=key, action=command_line.Once, default=None, help=help)
@@ -137,8 +143,9 @@ def note_same_inputs(secret, notes):
             first[test.data] = test
 
 
-def package_files(version, info, sample_case, secret, invalid, judges):
-    """{path within the package: bytes} of one version."""
+def package_files(version, info, sample_case, secret, invalid, judges, drawn):
+    """{path within the package: bytes} of one version; drawn: the cases'
+    pictures by path."""
     text = statement.statement(info)
     with open(shipped.validator_source(), "rb") as file:
         validator_source = file.read()
@@ -147,12 +154,14 @@ def package_files(version, info, sample_case, secret, invalid, judges):
         "input_validators/validator.cpp": validator_source,
         **data.data_files(sample_case, secret, invalid, with_invalid=version == CURRENT),
         **judges,
+        **drawn,
     }
     if version == LEGACY:
         files["problem_statement/problem.en.tex"] = text
         files[".timelimit"] = time_limit_file(info)
     else:
         files["statement/problem.en.tex"] = text
+        files.update(visualizer_files())
     return files
 
 
@@ -190,17 +199,24 @@ def main(argv):
         for test in invalid:
             validator.check_invalid(check, test.data, shown(test.path))
         sample_case = (example, sample.answer_of(example, programs["solution"], f"the example {shown(example_path)}"))
+        sample_name = f"data/sample/01-{data.SAMPLE_NAME}"
+        cases = {sample_name: example, **{f"data/secret/{name}": test.data for name, test in data.numbered(secret)}}
+        drawn = {}
+        if KATTIS in formats:   # a CMS task has no place for a case's picture
+            drawn = pictures.picture_files(PROG, lambda: lookup.locate(("explain",), options.get("build"))["explain"],
+                                           cases, notes)
 
         short = info.short_name
         files = {}
         for version in (CURRENT, LEGACY) if KATTIS in formats else ():
-            for path, content in package_files(version, info, sample_case, secret, invalid, judges).items():
+            for path, content in package_files(version, info, sample_case, secret, invalid, judges, drawn).items():
                 files[f"{version}/{short}/{path}"] = content
         if KATTIS in formats:
             legacy = {path[len(f"{LEGACY}/{short}/"):]: content for path, content in files.items()
                       if path.startswith(f"{LEGACY}/{short}/")}
             # DOMjudge shows the statement only from a finished page at the zip's root.
-            files[f"{LEGACY}/{short}.zip"] = archive.zipped({**legacy, "problem.html": statement.statement_html(info)})
+            page = statement.statement_html(info, drawn.get(f"{sample_name}.svg"))
+            files[f"{LEGACY}/{short}.zip"] = archive.zipped({**legacy, "problem.html": page})
         groups = ()
         if CMS in formats:
             groups = set_subtasks.groups(set_path, secret, check)
@@ -208,7 +224,7 @@ def main(argv):
                                       f"--name {info.name!r}")
             for path, content in cms_task.task_files(info, sample_case, secret, groups, statement_pdf).items():
                 files[f"{cms_task.FOLDER}/{short}/{path}"] = content
-        write_packages(outdir, files)
+        write_packages(outdir, files, executable={f"{CURRENT}/{short}/{RUN_PATH}"})
     except Usage as reason:
         report_notes(notes)
         for line in str(reason).splitlines():
@@ -225,7 +241,7 @@ def main(argv):
     places, figures = [], [(len(secret), "secret test")]
     if KATTIS in formats:
         places += [f"{CURRENT}/{short}/", f"{LEGACY}/{short}/", f"{LEGACY}/{short}.zip"]
-        figures += [(len(invalid), "invalid input"), (len(judges), "submission")]
+        figures += [(len(invalid), "invalid input"), (len(judges), "submission"), (len(drawn), "picture")]
     if CMS in formats:
         places.append(f"{cms_task.FOLDER}/{short}/")
         figures.append((len(groups), "subtask"))

@@ -14,8 +14,9 @@ MARK = ".made-by-tambril-package"
 MARK_TEXT = b"Problem packages made by tambril-package from a made set; making them again replaces this folder whole.\n"
 
 
-def write_packages(outdir, files):
-    """Writes {path within OUTDIR: bytes} aside and puts it in place of OUTDIR."""
+def write_packages(outdir, files, executable=frozenset()):
+    """Writes {path within OUTDIR: bytes} aside and puts it in place of OUTDIR;
+    the paths in executable are programs a judge runs as they are."""
     parent, base = os.path.split(os.path.abspath(outdir))
     try:
         staging = tempfile.mkdtemp(prefix=f".{base}.making-", dir=parent)
@@ -27,6 +28,8 @@ def write_packages(outdir, files):
             os.makedirs(os.path.dirname(full), exist_ok=True)
             with open(full, "wb") as file:
                 file.write(data)
+            if path in executable:
+                os.chmod(full, folder_mode())
         os.chmod(staging, folder_mode())
         put_in_place(staging, outdir)
     except OSError as error:

@@ -5,7 +5,9 @@ The limits in it are the validator's (validator.cpp).
 DOMjudge reads no LaTeX, only a finished problem.pdf, .html or .txt, so the
 zip for it carries the same text as HTML, translated from the LaTeX below:
 it uses only what the translation knows (the title, sections, paragraphs,
-and in $...$ letters, digits, \\le, \\ne and \\,)."""
+and in $...$ letters, digits, \\le, \\ne and \\,). The page can hold a
+picture, so it ends with the sample's graph drawn where there is one; the
+LaTeX takes no SVG, and stays as it is."""
 
 import html
 import re
@@ -29,8 +31,13 @@ def text_html(text):
     return "".join(math_html(part) if index % 2 else html.escape(part) for index, part in enumerate(parts))
 
 
-def statement_html(metadata):
-    """The statement as one HTML page."""
+SAMPLE_CAPTION = ("The sample input's graph: each circle is a vertex with its number, filled when the vertex is "
+                  "marked, and each line an edge.")
+
+
+def statement_html(metadata, sample_picture=None):
+    """The statement as one HTML page; sample_picture, the sample's SVG
+    bytes, is shown at its end."""
     title = html.escape(metadata.name)
     body = []
     for block in STATEMENT.replace("@NAME@", metadata.name).strip().split("\n\n"):
@@ -42,6 +49,9 @@ def statement_html(metadata):
             body.append(f"<h2>{html.escape(heading.group(1))}</h2>")
         else:
             body.append(f"<p>{text_html(block)}</p>")
+    if sample_picture is not None:
+        body += ["<h2>Sample</h2>", "<figure>", sample_picture.decode("utf-8").rstrip("\n"),
+                 f"<figcaption>{html.escape(SAMPLE_CAPTION, quote=False)}</figcaption>", "</figure>"]
     page = ["<!DOCTYPE html>", '<html lang="en">', '<head><meta charset="utf-8">', f"<title>{title}</title></head>",
             "<body>", *body, "</body>", "</html>"]
     return ("\n".join(page) + "\n").encode("utf-8")

@@ -63,8 +63,6 @@ constexpr int kValid = 42;
 constexpr int kInvalid = 43;
 constexpr int kBadUsage = 2;
 
-std::string input;
-std::size_t at = 0;
 long line = 1;
 
 [[noreturn]] void refuse(const std::string& reason) {
@@ -74,10 +72,51 @@ long line = 1;
 
 [[noreturn]] void reject(const std::string& reason) { refuse("line " + std::to_string(line) + ": " + reason); }
 
+// The input, read a block at a time as the reading goes: the largest one
+// is 2 MB, and a copy of it whole would cost a page fault every 4 KiB.
+class Reader {
+ public:
+  // The byte `ahead` bytes past the reading position, or -1 past the end.
+  int peek(std::size_t ahead = 0) {
+    if (at_ + ahead >= size_ && !refill(ahead)) return -1;
+    return static_cast<unsigned char>(buffer_[at_ + ahead]);
+  }
+
+  void advance() { ++at_; }
+
+
+ private:
+  // Keeps what is left from the position on, and reads more after it.
+  bool refill(std::size_t ahead) {
+    std::memmove(buffer_, buffer_ + at_, size_ - at_);
+    size_ -= at_;
+    at_ = 0;
+    while (!ended_ && size_ <= ahead) {
+      const std::size_t got = std::fread(buffer_ + size_, 1, sizeof buffer_ - size_, stdin);
+      if (got == 0) {
+        if (std::ferror(stdin)) {
+          std::fprintf(stderr, "cannot read standard input\n");
+          std::exit(kInvalid);
+        }
+        ended_ = true;
+      }
+      size_ += got;
+    }
+    return size_ > ahead;
+  }
+
+  char buffer_[1 << 16];
+  std::size_t at_ = 0;
+  std::size_t size_ = 0;
+  bool ended_ = false;
+};
+
+Reader input;
+
 // The byte at the reading position as a reason shows it.
 std::string shown_here() {
-  if (at >= input.size()) return "the end of the input";
-  const unsigned char c = static_cast<unsigned char>(input[at]);
+  const int c = input.peek();
+  if (c < 0) return "the end of the input";
   if (c == ' ') return "a space";
   if (c == '\n') return "a line end";
   if (c == '\r') return "a carriage return";
@@ -91,51 +130,52 @@ std::string shown_here() {
   return text;
 }
 
-// One number in plain digits, checked against its range; what names it in
-// a reason ("N", "the mark of vertex 3", ...).
-long read_number(const std::string& what, long low, long high) {
-  if (at >= input.size() || input[at] < '0' || input[at] > '9') {
-    reject(what + " expected, found " + shown_here());
-  }
-  if (input[at] == '0' && at + 1 < input.size() && input[at + 1] >= '0' && input[at + 1] <= '9') {
-    reject(what + " has a leading zero");
-  }
+// What a number or a separator is, as a reason names it ("N", "the mark of
+// vertex 3", "edge 7's first end"): put into words only for a reason, as
+// the largest input has 400,000 numbers.
+struct Place {
+  const char* head;
+  long index = 0;  // 0: head alone
+  const char* tail = "";
+};
+
+std::string named(const Place& place) {
+  return place.index == 0 ? place.head : place.head + std::to_string(place.index) + place.tail;
+}
+
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+// One number in plain digits, checked against its range.
+long read_number(const Place& what, long low, long high) {
+  int c = input.peek();
+  if (!is_digit(c)) reject(named(what) + " expected, found " + shown_here());
+  if (c == '0' && is_digit(input.peek(1))) reject(named(what) + " has a leading zero");
   long value = 0;
   bool too_long = false;
-  while (at < input.size() && input[at] >= '0' && input[at] <= '9') {
+  for (; is_digit(c); c = input.peek()) {
     if (value > 1000000000L) {
       too_long = true;
     } else {
-      value = value * 10 + (input[at] - '0');
+      value = value * 10 + (c - '0');
     }
-    ++at;
+    input.advance();
   }
   if (too_long || value < low || value > high) {
     const std::string shown = too_long ? "a number of more than 10 digits" : std::to_string(value);
-    reject(what + " is " + shown + ", not in " + std::to_string(low) + ".." + std::to_string(high));
+    reject(named(what) + " is " + shown + ", not in " + std::to_string(low) + ".." + std::to_string(high));
   }
   return value;
 }
 
 // The one separator byte the layout has at this place.
-void expect(char separator, const std::string& after) {
-  if (at < input.size() && input[at] == separator) {
-    ++at;
+void expect(char separator, const Place& after) {
+  if (input.peek() == separator) {
+    input.advance();
     if (separator == '\n') ++line;
     return;
   }
   const char* wanted = separator == '\n' ? "a line end" : "one space";
-  reject(std::string(wanted) + " expected after " + after + ", found " + shown_here());
-}
-
-void read_all_input() {
-  char buffer[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) input.append(buffer, got);
-  if (std::ferror(stdin)) {
-    std::fprintf(stderr, "cannot read standard input\n");
-    std::exit(kInvalid);
-  }
+  reject(std::string(wanted) + " expected after " + named(after) + ", found " + shown_here());
 }
 
 // --- The flags -------------------------------------------------------------
@@ -241,17 +281,27 @@ Flags read_flags(int argc, char** argv) {
 class Sides {
  public:
   explicit Sides(long n) : parent_(n + 1), size_(n + 1, 1), parity_(n + 1, 0) {
-    for (long v = 0; v <= n; ++v) parent_[v] = v;
+    for (long v = 0; v <= n; ++v) parent_[v] = static_cast<int>(v);
   }
 
-  // The root of v and v's side relative to it.
-  std::pair<long, int> find(long v) const {
+  // The root of v and v's side relative to it; every vertex on the way is
+  // hung from the root directly, with its side to it.
+  std::pair<long, int> find(long v) {
+    long root = v;
     int side = 0;
-    while (parent_[v] != v) {
-      side ^= parity_[v];
-      v = parent_[v];
+    while (parent_[root] != root) {
+      side ^= parity_[root];
+      root = parent_[root];
     }
-    return {v, side};
+    for (int rest = side; v != root && parent_[v] != root;) {
+      const long next = parent_[v];
+      const int own = parity_[v];
+      parent_[v] = static_cast<int>(root);
+      parity_[v] = rest;
+      rest ^= own;
+      v = next;
+    }
+    return {root, side};
   }
 
   // Joins x and y on opposite sides: 0 when they were apart, 1 when the
@@ -261,15 +311,16 @@ class Sides {
     auto [ry, sy] = find(y);
     if (rx == ry) return sx == sy ? 2 : 1;
     if (size_[rx] < size_[ry]) std::swap(rx, ry);
-    parent_[ry] = rx;
+    parent_[ry] = static_cast<int>(rx);
     parity_[ry] = sx ^ sy ^ 1;
     size_[rx] += size_[ry];
     return 0;
   }
 
  private:
-  std::vector<long> parent_;
-  std::vector<long> size_;
+  // Vertex numbers fit an int: small arrays, which stay in the cache.
+  std::vector<int> parent_;
+  std::vector<int> size_;
   std::vector<int> parity_;
 };
 
@@ -277,51 +328,57 @@ struct Figures {
   long n = 0;
   long m = 0;
   long marked = 0;
-  long cycle_edge = -1;   // the first edge (an index) that closes a cycle
-  long odd_edge = -1;     // the first that closes an odd cycle
+  std::string cycle_edge;  // the first edge ("x y") that closes a cycle; empty: none
+  std::string odd_edge;    // the first that closes an odd cycle
   long unreachable = 0;   // the first vertex not reachable from vertex 1
   long isolated = 0;
   long first_isolated = 0;
 };
 
-Figures figures_of(long n, long marked, const std::vector<std::pair<long, long>>& edges) {
-  Figures figures;
-  figures.n = n;
-  figures.m = static_cast<long>(edges.size());
-  figures.marked = marked;
-  Sides sides(n);
-  std::vector<long> degree(static_cast<std::size_t>(n + 1), 0);
-  for (std::size_t e = 0; e < edges.size(); ++e) {
-    const int closes = sides.join(edges[e].first, edges[e].second);
-    if (closes > 0 && figures.cycle_edge < 0) figures.cycle_edge = static_cast<long>(e);
-    if (closes == 2 && figures.odd_edge < 0) figures.odd_edge = static_cast<long>(e);
-    ++degree[static_cast<std::size_t>(edges[e].first)];
-    ++degree[static_cast<std::size_t>(edges[e].second)];
+// The figures of a graph, taken edge by edge as they are read.
+class FigureTaker {
+ public:
+  FigureTaker(long n, long marked) : sides_(n), degree_(static_cast<std::size_t>(n + 1), 0) {
+    figures_.n = n;
+    figures_.marked = marked;
   }
-  const long root = sides.find(1).first;
-  for (long v = n; v >= 1; --v) {
-    if (sides.find(v).first != root) figures.unreachable = v;
-    if (degree[static_cast<std::size_t>(v)] == 0) {
-      ++figures.isolated;
-      figures.first_isolated = v;
+
+  void add(long x, long y) {
+    ++figures_.m;
+    const int closes = sides_.join(x, y);
+    if (closes > 0 && figures_.cycle_edge.empty()) figures_.cycle_edge = std::to_string(x) + " " + std::to_string(y);
+    if (closes == 2 && figures_.odd_edge.empty()) figures_.odd_edge = std::to_string(x) + " " + std::to_string(y);
+    ++degree_[static_cast<std::size_t>(x)];
+    ++degree_[static_cast<std::size_t>(y)];
+  }
+
+  Figures figures() {
+    const long root = sides_.find(1).first;
+    for (long v = figures_.n; v >= 1; --v) {
+      if (sides_.find(v).first != root) figures_.unreachable = v;
+      if (degree_[static_cast<std::size_t>(v)] == 0) {
+        ++figures_.isolated;
+        figures_.first_isolated = v;
+      }
     }
+    return figures_;
   }
-  return figures;
-}
+
+ private:
+  Figures figures_;
+  Sides sides_;
+  std::vector<long> degree_;
+};
 
 void print_figures(const Figures& figures) {
   const auto yes = [](bool value) { return value ? "true" : "false"; };
   std::printf("{\"n\":%ld,\"m\":%ld,\"marked\":%ld,\"forest\":%s,\"bipartite\":%s,\"connected\":%s,\"isolated\":%ld}\n",
-              figures.n, figures.m, figures.marked, yes(figures.cycle_edge < 0), yes(figures.odd_edge < 0),
+              figures.n, figures.m, figures.marked, yes(figures.cycle_edge.empty()), yes(figures.odd_edge.empty()),
               yes(figures.unreachable == 0), figures.isolated);
 }
 
 // The flags in the order the header gives, the first broken one the reason.
-void check_flags(const Flags& flags, const Figures& figures, const std::vector<std::pair<long, long>>& edges) {
-  const auto edge = [&edges](long e) {
-    return std::to_string(edges[static_cast<std::size_t>(e)].first) + " " +
-           std::to_string(edges[static_cast<std::size_t>(e)].second);
-  };
+void check_flags(const Flags& flags, const Figures& figures) {
   if (flags.max_n >= 0 && figures.n > flags.max_n) {
     refuse("line 1: N is " + std::to_string(figures.n) + ", above --max-n " + std::to_string(flags.max_n));
   }
@@ -332,11 +389,11 @@ void check_flags(const Flags& flags, const Figures& figures, const std::vector<s
   if (flags.max_m >= 0 && figures.m > flags.max_m) {
     refuse("line 3: M is " + std::to_string(figures.m) + ", above --max-m " + std::to_string(flags.max_m));
   }
-  if (flags.forest && figures.cycle_edge >= 0) {
-    refuse("--forest: the edge " + edge(figures.cycle_edge) + " closes a cycle");
+  if (flags.forest && !figures.cycle_edge.empty()) {
+    refuse("--forest: the edge " + figures.cycle_edge + " closes a cycle");
   }
-  if (flags.bipartite && figures.odd_edge >= 0) {
-    refuse("--bipartite: the edge " + edge(figures.odd_edge) + " closes an odd cycle");
+  if (flags.bipartite && !figures.odd_edge.empty()) {
+    refuse("--bipartite: the edge " + figures.odd_edge + " closes an odd cycle");
   }
   if (flags.connected && figures.unreachable > 0) {
     refuse("--connected: vertex " + std::to_string(figures.unreachable) + " is not reachable from vertex 1");
@@ -350,47 +407,48 @@ void check_flags(const Flags& flags, const Figures& figures, const std::vector<s
 
 int main(int argc, char** argv) {
   const Flags flags = read_flags(argc, argv);
-  read_all_input();
-  if (input.empty()) reject("the input is empty");
+  if (input.peek() < 0) reject("the input is empty");
 
-  const long n = read_number("N", 1, kMaxVertices);
-  expect('\n', "N");
+  const long n = read_number({"N"}, 1, kMaxVertices);
+  expect('\n', {"N"});
   long marked = 0;
   for (long v = 1; v <= n; ++v) {
-    const std::string what = "the mark of vertex " + std::to_string(v);
+    const Place what{"the mark of vertex ", v};
     marked += read_number(what, 0, 1);
     expect(v < n ? ' ' : '\n', what);
   }
 
-  const long m = read_number("M", 0, kMaxEdges);
-  expect('\n', "M");
-  // used[min * (n + 1) + max]: the unordered pair {x, y} has been read.
-  std::vector<bool> used(static_cast<std::size_t>((n + 1) * (n + 1)));
-  std::vector<std::pair<long, long>> edges;
-  edges.reserve(static_cast<std::size_t>(m));
+  const long m = read_number({"M"}, 0, kMaxEdges);
+  expect('\n', {"M"});
+  // used[max * (max - 1) / 2 + min]: the unordered pair {x, y} has been
+  // read; a triangle, half the bits of a square, for fewer cache misses.
+  std::vector<bool> used(static_cast<std::size_t>(n * (n + 1) / 2));
+  FigureTaker taker(n, marked);
   for (long e = 1; e <= m; ++e) {
-    const std::string edge = "edge " + std::to_string(e);
-    const long x = read_number(edge + "'s first end", 1, n);
-    expect(' ', edge + "'s first end");
-    const long y = read_number(edge + "'s second end", 1, n);
-    if (x == y) reject(edge + " joins vertex " + std::to_string(x) + " to itself");
+    const Place first{"edge ", e, "'s first end"};
+    const long x = read_number(first, 1, n);
+    expect(' ', first);
+    const long y = read_number({"edge ", e, "'s second end"}, 1, n);
+    const Place edge{"edge ", e};
+    if (x == y) reject(named(edge) + " joins vertex " + std::to_string(x) + " to itself");
     const long low = x < y ? x : y;
     const long high = x < y ? y : x;
-    if (used[static_cast<std::size_t>(low * (n + 1) + high)]) {
-      reject(edge + " repeats the pair " + std::to_string(x) + " " + std::to_string(y));
+    const auto pair = static_cast<std::size_t>(high * (high - 1) / 2 + low);
+    if (used[pair]) {
+      reject(named(edge) + " repeats the pair " + std::to_string(x) + " " + std::to_string(y));
     }
     expect('\n', edge);
-    used[static_cast<std::size_t>(low * (n + 1) + high)] = true;
-    edges.emplace_back(x, y);
+    used[pair] = true;
+    taker.add(x, y);
   }
-  if (at != input.size()) reject("text after the last edge: " + shown_here());
+  if (input.peek() >= 0) reject("text after the last edge: " + shown_here());
 
-  const Figures figures = figures_of(n, marked, edges);
+  const Figures figures = taker.figures();
   if (flags.figures) {
     print_figures(figures);
     if (std::fflush(stdout) != 0) refuse("cannot write standard output");
     return kValid;
   }
-  check_flags(flags, figures, edges);
+  check_flags(flags, figures);
   return kValid;
 }

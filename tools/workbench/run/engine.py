@@ -17,7 +17,6 @@ import resource
 import selectors
 import subprocess
 import time
-from dataclasses import dataclass
 
 from .. import signals
 from ..errors import Interrupted, SandboxFailure
@@ -31,22 +30,16 @@ signals.on_stop(RUNNING.stop_all)
 CPU_CHECK = 0.01                  # seconds: the shortest wait between two looks at a run's CPU time
 
 
-@dataclass
 class Ended:
     """How a run ended, and what it used."""
-    wall_seconds: float = 0.0
-    cpu_seconds: float | None = None
-    peak_kib: int | None = None
-    wall_exceeded: bool = False
-    cpu_exceeded: bool = False
-    out_of_memory: bool = False
-    start_error: str | None = None
-    status: int | None = None
-    signal: int | None = None
-    stdout: bytes = b""
-    stderr: bytes = b""
-    isolation: str = "none"
-    wall_text: str = ""           # the wall limit it ran under, as the reports name it
+
+    def __init__(self, isolation="none", wall_text=""):
+        self.wall_seconds, self.cpu_seconds, self.peak_kib = 0.0, None, None
+        self.wall_exceeded = self.cpu_exceeded = self.out_of_memory = False
+        self.start_error = self.status = self.signal = None
+        self.stdout = self.stderr = b""
+        self.isolation = isolation
+        self.wall_text = wall_text       # the wall limit it ran under, as the reports name it
 
     @property
     def returncode(self):
@@ -91,7 +84,7 @@ def run(argv, folder, limits, isolation, stdin=None, keep=KEPT, errors=0, merge_
     """Runs argv in folder without a sandbox, in a session of its own and in
     a control group of its own where isolation makes one; stdin is an open
     file or None (nothing); keep bytes of its standard output are kept, and
-    errors bytes of its standard error (none: dropped), or its standard
+    errors bytes of its standard error (none: dropped; likewise keep), or its standard
     error goes with its output (merge_errors); env, its environment where
     not the tool's. Interrupted once the tool is stopping."""
     if RUNNING.stopping:
@@ -105,7 +98,7 @@ def run(argv, folder, limits, isolation, stdin=None, keep=KEPT, errors=0, merge_
     start = time.monotonic()
     try:
         process = subprocess.Popen(command, cwd=folder, stdin=subprocess.DEVNULL if stdin is None else stdin,
-                                   stdout=subprocess.PIPE, stderr=error_pipe, start_new_session=True, env=env)
+                                   stdout=subprocess.PIPE if keep else subprocess.DEVNULL, stderr=error_pipe, start_new_session=True, env=env)
     except OSError as error:
         ended.start_error = error.strerror
         if group:
@@ -113,9 +106,8 @@ def run(argv, folder, limits, isolation, stdin=None, keep=KEPT, errors=0, merge_
         return ended
     pid = process.pid
     RUNNING.add(pid)
-    outputs = [Output(process.stdout.fileno(), keep)]
-    if process.stderr:
-        outputs.append(Output(process.stderr.fileno(), errors))
+    pipes = [pipe for pipe in (process.stdout, process.stderr) if pipe]
+    outputs = [Output(pipe.fileno(), limit) for pipe, limit in zip(pipes, (keep, errors) if keep else (errors,))]
     try:
         # The pidfd tells the end of the program itself: its pipes can stay
         # open in a child it left behind.
@@ -132,7 +124,7 @@ def run(argv, folder, limits, isolation, stdin=None, keep=KEPT, errors=0, merge_
         _, wait_status, usage = os.wait4(pid, 0)
         process.returncode = os.waitstatus_to_exitcode(wait_status)   # reaped here, not by Popen
         RUNNING.discard(pid)
-        for output, pipe in zip(outputs, (process.stdout, process.stderr)):
+        for output, pipe in zip(outputs, pipes):
             output.take()
             pipe.close()
         take_status(ended, wait_status)
@@ -145,8 +137,9 @@ def run(argv, folder, limits, isolation, stdin=None, keep=KEPT, errors=0, merge_
             measure(ended, group, usage.ru_utime + usage.ru_stime, usage.ru_maxrss, reported)
         elif group:
             group.remove()
-    ended.stdout = outputs[0].kept()
-    ended.stderr = outputs[1].kept() if len(outputs) > 1 else b""
+    kept = [output.kept() for output in outputs]
+    ended.stdout = kept.pop(0) if process.stdout else b""
+    ended.stderr = kept.pop(0) if process.stderr else b""
     if RUNNING.stopping:
         raise Interrupted()
     return ended
@@ -248,7 +241,8 @@ def watch(outputs, pidfd, start, limits, group, ended):
     is left of it: its processes cannot use more than every processor for
     the whole time."""
     wall_deadline = start + limits.wall_seconds
-    with selectors.DefaultSelector() as selector:
+    # poll(2): epoll would cost a descriptor and a call for each pipe, on every run
+    with selectors.PollSelector() as selector:
         selector.register(pidfd, selectors.EVENT_READ)
         for output in outputs:
             selector.register(output.fd, selectors.EVENT_READ, output)

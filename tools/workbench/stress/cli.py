@@ -5,7 +5,11 @@ Without --candidate it compares solution with tambril, as it always has.
 With --candidate PROGRAM it compares the program with solution, and shrinks
 the first input on which it fails (shrink.py) to a small one that fails in
 the same way; the program is run by the candidate runner that check-tests
-judges submissions with (candidates.py)."""
+judges submissions with (candidates.py).
+
+With --plan PLAN --subtask NAME every input is drawn inside the plan's
+subtask NAME and checked by the input validator (within_subtask.py), and
+a shrunk input is kept only inside it."""
 
 import argparse
 import hashlib
@@ -17,16 +21,18 @@ import time
 from ..judge import candidates
 from ..judge.expected_results import verdict_text
 from .. import command_line, programs, signals, solvers as solver_runs
-from ..errors import Interrupted, Usage
+from ..errors import Failure, Interrupted, Usage
 from ..run.isolation import Isolation
 from ..limits import DEFAULT_MEMORY_LIMIT, DEFAULT_TIME_LIMIT, Limits, time_limit
 from ..verdict import Verdict
 from ..names import shown
 from ..progress import Count, Progress, end_line
 from ..run import engine
-from .shrink import shrink
+from .shrink import REMOVALS, WITH_COMPONENTS, shrink
+from .within_subtask import Within
 from ..report import drawing, failure_page
 from ..testset.task_graph import parse
+from ..testset.subtasks import read_from_plan
 
 PROG = "stress"
 SHAPES = ("random", "path", "tree", "bipartite", "forest")
@@ -54,7 +60,16 @@ edges removed, vertices unmarked, in halves first and then one at a time,
 each change kept only when solution still answers the input and the program
 still fails it with the same verdict. Both inputs are kept in
 ./stress-failure-SEED/ (original.dat, shrunk.dat); the shrunk one is printed
-with both answers and tambril-explain's account of the right one.
+with both answers, the plan line that makes it a test (stress-SEED
+file=PATH, PATH the shrunk.dat's absolute path), and tambril-explain's
+account of the right one.
+
+With --plan PLAN --subtask NAME: every input meets the subtask NAME of the
+plan PLAN (its max_n, max_m, max_marked, forest, bipartite, connected,
+no_isolated), built to meet it rather than drawn until one does, and
+checked by the input validator; N and M stay within --n and --m too. A
+shrunk input is kept only when it still meets the subtask, and its plan
+line ends with for=NAME. Only the plan's subtask lines are read.
 
 """
 TAIL = """
@@ -70,7 +85,7 @@ def command_name():
 def usage_line():
     return (f"usage: {command_name()} [--build DIR] [--runs K] [--seed S] [--n N] [--m M]"
             " [--shape random|path|tree|bipartite|forest|mixed] [--candidate PROGRAM] [--time-limit SECONDS]"
-            " [--memory-limit MIB] [--no-sandbox]")
+            " [--memory-limit MIB] [--no-sandbox] [--plan PLAN --subtask NAME]")
 
 
 class Deprecated(argparse.Action):
@@ -110,6 +125,11 @@ def parser():
                                   "  --memory-limit MIB the candidate's memory limit a run (default 256 MiB)")
     command_line.add_no_sandbox(result,
                                 "  --no-sandbox       run the candidate without the bubblewrap sandbox, with your rights")
+    result.add_argument("--plan", type=command_line.named("--plan", "a plan file"), default=None,
+                        help="  --plan PLAN        the plan whose subtask --subtask names")
+    result.add_argument("--subtask", type=command_line.named("--subtask", "a subtask's name"), default=None,
+                        help="  --subtask NAME     draw only inputs that meet the plan's subtask NAME, and keep\n"
+                             "                     a shrunk input inside it")
     result.add_argument("--timeout", action=Deprecated,
                         help="  --timeout S        the same as --time-limit S (deprecated)")
     return result
@@ -120,23 +140,47 @@ def parse_arguments(argv):
     options = vars(namespace)
     del options["timeout"]
     options["limits"] = Limits(options["time_limit"], options["memory_limit"])
+    options["within"] = within_subtask(options)
     return options
+
+
+def within_subtask(options):
+    """The subtask that --plan and --subtask name, or None without them."""
+    if options["subtask"] is None:
+        if options["plan"] is not None:
+            raise Usage("--plan is read for --subtask NAME only")
+        return None
+    if options["plan"] is None:
+        raise Usage("--subtask needs --plan PLAN, the plan that names it")
+    subtasks = read_from_plan(options["plan"])
+    if options["subtask"] not in subtasks:
+        named = f" (it names {', '.join(subtasks)})" if subtasks else ""
+        raise Usage(f"{shown(options['plan'])} names no subtask {shown(options['subtask'])}{named}")
+    return Within(subtasks[options["subtask"]], options["n"], options["m"])
 
 
 def case_of(options, run):
     """Input run's seed, sizes and shape: the same for the same options."""
     seed = options["seed"] + run
-    n = 1 + seed * 7919 % options["n"]
-    m = 0 if options["m"] == 0 else seed * 104729 % (options["m"] + 1)
+    if options["within"] is not None:
+        n, m = options["within"].sizes(seed)
+    else:
+        n = 1 + seed * 7919 % options["n"]
+        m = 0 if options["m"] == 0 else seed * 104729 % (options["m"] + 1)
     shape = options["shape"] if options["shape"] != "mixed" else SHAPES[seed % len(SHAPES)]
     return seed, n, m, shape
+
+
+def described(options, n, m, shape):
+    within = options["within"]
+    return f"N={n}, M={m}, {shape}" + (f", subtask {within.name}" if within else "")
 
 
 class Solvers:
     """Runs our own programs on an input in a folder of the work folder."""
 
-    def __init__(self, found, work):
-        self.found, self.work = found, work
+    def __init__(self, found, work, within=None):
+        self.found, self.work, self.within = found, work, within
         self.limits = Limits.of_wall(SOLVER_TIMEOUT)
 
     def run(self, command, folder, keep):
@@ -144,9 +188,15 @@ class Solvers:
 
     def generate(self, seed, n, m, shape):
         command = [self.found["random_task"], str(seed), str(n), str(m), shape]
+        if self.within is not None:
+            command += self.within.generator_words()
         run = self.run(command, self.work, 64 << 20)
         if run.status != 0 or run.wall_exceeded:
             raise RuntimeError(f"the generator failed on seed {seed}")
+        if self.within is not None:
+            reason = self.within.check(run.stdout, f"the input of seed {seed}")
+            if reason:
+                raise RuntimeError(f"the generator's input of seed {seed} leaves subtask {self.within.name}: {reason}")
         return run.stdout
 
     def solve(self, name, data):
@@ -209,7 +259,7 @@ def stress_solvers(options, solvers):
                 keep = f"stress-failure-{seed}"
                 write_kept(keep, "tambril.dat", data)
                 end_line()
-                sys.stderr.write(f"{PROG}: seed {seed} (N={n}, M={m}, {shape}): {problem}\n"
+                sys.stderr.write(f"{PROG}: seed {seed} ({described(options, n, m, shape)}): {problem}\n"
                                  f"{PROG}: input kept in {keep}/tambril.dat\n")
                 return 1
             progress.step()
@@ -269,9 +319,14 @@ class Judge:
             self.seen[key] = expected, outcome
         return self.seen[key]
 
-    def fails_as(self, verdict, progress):
+    def fails_as(self, verdict, progress, within=None):
+        """Whether a task still fails with verdict; under a subtask only one
+        that meets it counts, asked before any program runs."""
         def fails(task):
-            _, outcome = self.judge(task.to_bytes())
+            data = task.to_bytes()
+            if within is not None and within.check(data, "a shrunk input") is not None:
+                return False
+            _, outcome = self.judge(data)
             kept = outcome is not None and outcome.verdict == verdict
             if kept:
                 progress(task)
@@ -289,19 +344,19 @@ def stress_candidate(options, solvers, candidate, work, isolation):
             expected, outcome = judge.judge(data)
             if expected is None:
                 end_line()
-                sys.stderr.write(f"{PROG}: seed {seed} (N={n}, M={m}, {shape}): solution does not answer"
+                sys.stderr.write(f"{PROG}: seed {seed} ({described(options, n, m, shape)}): solution does not answer"
                                  " the generated input\n")
                 return 1
             if outcome.verdict != Verdict.OK:
                 end_line()
-                sys.stderr.write(f"{PROG}: seed {seed} (N={n}, M={m}, {shape}): {candidate.label}: "
+                sys.stderr.write(f"{PROG}: seed {seed} ({described(options, n, m, shape)}): {candidate.label}: "
                                  f"{verdict_text(outcome)}\n")
-                return shrink_failure(seed, data, outcome, judge, solvers, candidate)
+                return shrink_failure(seed, data, outcome, judge, solvers, candidate, options["within"])
             progress.step()
     return 0
 
 
-def shrink_failure(seed, data, outcome, judge, solvers, candidate):
+def shrink_failure(seed, data, outcome, judge, solvers, candidate, within):
     """Shrinks the failing input, keeps both, prints the shrunk one and why."""
     keep = f"stress-failure-{seed}"
     write_kept(keep, "original.dat", data)
@@ -313,8 +368,10 @@ def shrink_failure(seed, data, outcome, judge, solvers, candidate):
     def progress(task):
         display.show(f"shrinking: {task.summary()} after {judge.candidate_runs - runs_before} candidate runs")
 
-    sys.stderr.write(f"{PROG}: shrinking {original.summary()}: keeping what still gives {outcome.verdict}\n")
-    shrunk = shrink(original, judge.fails_as(outcome.verdict, progress))
+    inside = f" inside subtask {within.name}" if within else ""
+    sys.stderr.write(f"{PROG}: shrinking {original.summary()}: keeping what still gives {outcome.verdict}{inside}\n")
+    shrunk = shrink(original, judge.fails_as(outcome.verdict, progress, within),
+                    WITH_COMPONENTS if within else REMOVALS)
     shrunk_data = shrunk.to_bytes()
     write_kept(keep, "shrunk.dat", shrunk_data)
     expected, final = judge.judge(shrunk_data)
@@ -327,6 +384,7 @@ def shrink_failure(seed, data, outcome, judge, solvers, candidate):
     out.write(f"shrunk input ({shrunk_path}):\n")
     out.write(shrunk_data.decode("ascii"))
     out.write(f"\nsolution answers {expected}\n{candidate.label}: {verdict_text(final)}\n")
+    out.write(f"\n{plan_line(seed, shrunk_path, within)}")
     out.write(f"\ntambril-explain {shrunk_path}:\n")
     out.flush()
     explain_run = solvers.run([solvers.found["explain"], shrunk_path], os.getcwd(), 1 << 20)
@@ -340,6 +398,18 @@ def shrink_failure(seed, data, outcome, judge, solvers, candidate):
     out.flush()
     write_failure_page(keep, shrunk_data, expected, candidate.label, verdict_text(final), account, solvers)
     return 1
+
+
+def plan_line(seed, shrunk_path, within):
+    """What to add to a plan to make the shrunk input one of its tests: the
+    line alone on a line of its own, with a line before it saying so. A
+    plan's words part at white space and its comments start at '#', so a
+    path with either cannot be written there."""
+    path = os.path.abspath(shrunk_path)
+    if any(c.isspace() or c == "#" for c in path):
+        return f"no plan line for it: its path {shown(path)} holds white space or '#', which a plan cannot\n"
+    line = f"stress-{seed} file={path}" + (f" for={within.name}" if within else "")
+    return f"the plan line that makes it a test:\n{line}\n"
 
 
 def write_failure_page(keep, shrunk_data, expected, label, verdict, account, solvers):
@@ -370,7 +440,11 @@ def stress(argv):
             options = parse_arguments(argv)
             names = ("solution", "explain", "random_task") if options["candidate"] else \
                 ("solution", "tambril", "random_task")
+            if options["within"]:
+                names += ("input_validator",)
             found = programs.locate(names, options["build"])
+            if options["within"]:
+                options["within"].validator = found["input_validator"]
             with signals.held():
                 work = tempfile.mkdtemp(prefix="stress.", dir=os.environ.get("TMPDIR") or None)
             candidate = None
@@ -384,12 +458,12 @@ def stress(argv):
         except Usage as reason:
             sys.stderr.write(f"{PROG}: {reason}\n{usage_line()}\n")
             return 2
-        solvers = Solvers(found, work)
+        solvers = Solvers(found, work, options["within"])
         try:
             if candidate is None:
                 return stress_solvers(options, solvers)
             return stress_candidate(options, solvers, candidate, work, isolation)
-        except RuntimeError as problem:
+        except (RuntimeError, Failure) as problem:
             signals.check()        # a sandbox or a generator killed by the stop is no failure
             end_line()
             sys.stderr.write(f"{PROG}: {problem}\n")

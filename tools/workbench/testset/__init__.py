@@ -12,5 +12,6 @@
   task_graph   a task as marks and edges, its removals and its file layout
   canonical    a valid input rewritten in the one layout the validator takes
   validator    running the built input validator: a verdict, or its figures
-  subtasks     subtasks: their constraints, validator flags, and which tests meet them
+  subtasks     subtasks: a plan's subtask lines, their constraints, validator flags, and
+               which tests meet them
 """

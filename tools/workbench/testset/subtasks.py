@@ -7,12 +7,14 @@ subtask whose constraints its figures meet, worked out from one
 The made set records them in its file SUBTASKS, for check-tests and
 tambril-package to read without the plan."""
 
-import dataclasses
+import collections
 import json
 import re
 
 from . import validator
 from .canonical import canonical
+from ..errors import Usage
+from ..names import shown
 
 SUBTASKS = "subtasks.json"
 NAME = re.compile(r"[a-z][a-z0-9_-]{0,39}")
@@ -31,12 +33,10 @@ PROPERTIES = {"forest": ("--forest", lambda f: f["forest"], lambda f: "a cycle")
 WHAT = {"max_n": "N", "max_m": "M", "max_marked": "the marked count"}
 
 
-@dataclasses.dataclass(frozen=True)
-class Subtask:
-    name: str
-    points: int
-    constraints: tuple   # (key, value or None), in the plan line's order
-    line: int
+# constraints: (key, value or None), in the plan line's order. A named tuple:
+# make-set reads it, and dataclasses is slow to import.
+class Subtask(collections.namedtuple("Subtask", "name points constraints line")):
+    __slots__ = ()
 
     def words(self):
         return [key if value is None else f"{key}={value}" for key, value in self.constraints]
@@ -101,6 +101,38 @@ def parse(words, line):
             return (f"subtask {name}: unknown constraint {word!r} (max_n=N, max_m=M, max_marked=K, forest, "
                     "bipartite, connected, no_isolated)")
     return Subtask(name, points, tuple(constraints.items()), line)
+
+
+def plan_words(line):
+    """A plan line's words, its comment and white space removed."""
+    return line.split("#", 1)[0].split()
+
+
+def read_from_plan(path):
+    """The subtasks that the plan at path names, by name, in its order. Usage
+    for a plan that cannot be read, or for the first subtask line that
+    cannot be one or names a subtask again; its tests and points are
+    make-set's to check, as nothing here makes them."""
+    try:
+        with open(path, "rb") as file:
+            text = file.read().decode("utf-8")
+    except OSError as error:
+        raise Usage(f"cannot read plan {shown(path)}: {error.strerror}")
+    except UnicodeDecodeError:
+        raise Usage(f"{shown(path)} is not UTF-8 text")
+    found = {}
+    for number, line in enumerate(text.splitlines(), start=1):
+        words = plan_words(line)
+        if not words or words[0] != "subtask":
+            continue
+        subtask = parse(words[1:], number)
+        if isinstance(subtask, str):
+            raise Usage(f"{shown(path)}:{number}: {subtask}")
+        if subtask.name in found:
+            raise Usage(f"{shown(path)}:{number}: subtask {subtask.name} is already named on line "
+                        f"{found[subtask.name].line}")
+        found[subtask.name] = subtask
+    return found
 
 
 def input_figures(validator_path, data, what):

@@ -57,6 +57,39 @@ def without_vertices(task, low, high):
     return Task(task.marks[:low] + task.marks[high:], edges)
 
 
+def components(task):
+    """The vertices of each component, a component by its smallest vertex,
+    in that order; a vertex without edges is one of its own."""
+    parent = list(range(task.vertices + 1))
+
+    def root(vertex):
+        while parent[vertex] != vertex:
+            parent[vertex] = parent[parent[vertex]]
+            vertex = parent[vertex]
+        return vertex
+
+    for x, y in task.edges:
+        parent[root(x)] = root(y)
+    found = {}
+    for vertex in range(1, task.vertices + 1):
+        found.setdefault(root(vertex), []).append(vertex)
+    return list(found.values())
+
+
+def without_components(task, low, high):
+    """The components at positions low to high - 1 of components() removed
+    whole; the vertices left numbered down to close the gaps, in the same
+    order."""
+    gone = {vertex for component in components(task)[low:high] for vertex in component}
+    number, kept_marks = {}, []
+    for vertex, mark in enumerate(task.marks, 1):
+        if vertex not in gone:
+            kept_marks.append(mark)
+            number[vertex] = len(kept_marks)
+    edges = tuple((number[x], number[y]) for x, y in task.edges if x not in gone)
+    return Task(tuple(kept_marks), edges)
+
+
 def without_edges(task, low, high):
     """The edges at positions low to high - 1 removed."""
     return Task(task.marks, task.edges[:low] + task.edges[high:])
