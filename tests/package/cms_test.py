@@ -22,6 +22,10 @@ import tempfile
 BUILD, SOURCE = (os.path.abspath(path) for path in sys.argv[1:3])
 PACKAGE = os.path.join(SOURCE, "tools", "package")
 MAKE_SET = os.path.join(SOURCE, "tools", "make-set")
+# The tool's own modules, for what its output cannot show; no bytecode
+# cache, so that the source tree stays as it was.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(SOURCE, "tools"))
 
 # pair and star sit in several subtasks; crlf's input is packed in the
 # validator's layout; bad is invalid and has no place in a CMS task.
@@ -102,10 +106,13 @@ def pdf_text(data, work):
     done = run("pdftotext", "-layout", path, "-", cwd=work)
     if done.returncode != 0:
         fail(f"pdftotext cannot read the statement: {done.stderr.decode()}")
-    return " ".join(done.stdout.decode("utf-8").split())
+    return " ".join(done.stdout.decode("utf-8").replace("\u2019", "'").split())
 
 
-def check_task(work, folder, set_folder, members, points, short="tambril", title="Tambril"):
+CAPTION = "The sample input's graph: each circle is a vertex with its number, filled when the vertex is marked"
+
+
+def check_task(work, folder, set_folder, members, points, short="tambril", title="Tambril", drawn=True):
     """The task folder of a package --format cms run against the set it was made from."""
     files = tree(folder)
     inputs = sorted(path for path in files if path.startswith("input/"))
@@ -149,10 +156,17 @@ def check_task(work, folder, set_folder, members, points, short="tambril", title
         fail("statement/statement.pdf is not a whole PDF")
     text = pdf_text(pdf, work)
     for shown in (title, "Time limit: 2 s per test", "Memory limit: 256 MiB", "Input", "Output",
-                  "Sample", "1 0 0 0 0", "Subtasks", "0 0 the sample",
+                  "Sample", "1 0 0 0 0", *([CAPTION] if drawn else []), "Subtasks", "0 0 the sample",
                   *(f"{index} {p}" for index, p in enumerate(points.values(), start=1))):
         if shown not in text:
             fail(f"the statement's PDF does not show {shown!r}: {text[:400]!r}")
+    # The drawing, between the sample's answer and its caption: the example's
+    # five vertices, each with its number.
+    drawing = text.partition("Output: 3 ")[2].partition(CAPTION)[0] if CAPTION in text else ""
+    if drawn and sorted(re.findall(r"[0-9]", drawing)) != ["1", "2", "3", "4", "5"]:
+        fail(f"the sample's drawing does not number the example's five vertices: {drawing!r}")
+    if not drawn and CAPTION in text:
+        fail("the statement's PDF draws the sample without Graphviz")
     return files
 
 
@@ -240,14 +254,25 @@ def refusals(work, set_folder):
 def patterns():
     """A subtask's pattern matches its codenames alone, also where one
     codename begins another (100 and 1000 in a task of over 1000 tests)."""
-    sys.dont_write_bytecode = True   # the source tree stays as it was
-    sys.path.insert(0, os.path.join(SOURCE, "tools"))
     from workbench.package.cms_task import codename, pattern
     codenames = [codename(i) for i in range(1002)]
     for chosen in (["100"], ["000", "100", "1001"], ["1000"]):
         matched = [name for name in codenames if re.match(pattern(chosen), name)]
         if matched != chosen:
             fail(f"the pattern {pattern(chosen)!r} matches {matched}, not {chosen}")
+
+
+def drawing_marks():
+    """The sample's drawing fills exactly the marked vertices' circles, each
+    at its vertex's place, its number white on it (the PDF's text cannot
+    tell a filled circle from an open one)."""
+    from workbench.package.sample_figure import picture
+    text = picture([0, 1, 0], [(1, 2), (2, 3)], {1: (0.0, 0.0), 2: (1.0, 0.5), 3: (2.0, 0.0)})
+    circles = re.findall(r"\\put\(([0-9.]+),([0-9.]+)\)\{\\circle(\*?)\{", text)
+    filled = [(x, y) for x, y, star in circles if star]
+    labels = dict(re.findall(r"\\put\(([0-9.]+,[0-9.]+)\)\{\\makebox\(0,0\)\{\\scriptsize (.*)\}\}$", text, re.M))
+    if len(circles) != 3 or len(filled) != 1 or labels.get(",".join(filled[0])) != "\\textcolor{white}{2}":
+        fail(f"the drawing does not fill vertex 2's circle alone, its number white: {text!r}")
 
 
 def main():
@@ -289,6 +314,19 @@ def main():
         else:
             check_task(work, os.path.join(work, "plain-out", "cms", "tambril"), plain, {"all": VALID}, {"all": 100})
 
+        # Without Graphviz: the task all the same, its statement without the
+        # sample's drawing, and a note that says so.
+        tex_only = os.path.join(work, "tex-only")
+        os.makedirs(tex_only)
+        os.symlink(shutil.which("pdflatex"), os.path.join(tex_only, "pdflatex"))
+        result = run(sys.executable, PACKAGE, "--build", BUILD, "--format", "cms", "set", "undrawn", cwd=work,
+                     env={**os.environ, "PATH": tex_only})
+        note = "package: note: Graphviz's neato is not on PATH: the CMS statement does not draw the sample\n"
+        if result.returncode != 0 or result.stderr.decode() != note:
+            fail(f"package --format cms without neato: exit {result.returncode}, {result.stderr.decode()!r}")
+        else:
+            check_task(work, os.path.join(work, "undrawn", "cms", "tambril"), set_folder, MEMBERS, POINTS, drawn=False)
+
         # A name CMS takes that the Kattis packages do not.
         result = run(PACKAGE, "--build", BUILD, "--format", "cms", "--short-name", "Tam_bril-2", "--name",
                      "Tambril Two", "set", "named", cwd=work)
@@ -316,6 +354,7 @@ def main():
                 fail(f"--format all says {both.stdout.decode()!r}")
         refusals(work, set_folder)
         patterns()
+        drawing_marks()
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -20,6 +20,7 @@ CMS task folder. One module per concern:
   set_subtasks the set's subtasks, held to the set and the validator, as a
                scored task groups its tests
   cms_statement the CMS task's statement as one LaTeX document
+  sample_figure the sample's graph drawn in it, laid out by Graphviz
   pdf          pdflatex making it a PDF
   outdir       OUTDIR: made aside and put in place whole
 The input validator's run and the canonical layout are shared: testset/.

@@ -2,13 +2,14 @@
 packages and the zip made in memory, every input checked by the validator,
 and written into OUTDIR whole."""
 
+import shutil
 import sys
 
 from .. import command_line, programs as lookup
 from ..errors import Failure, Usage
 from ..names import shown
-from . import archive, cms_statement, cms_task, data, made_set, metadata, pdf, pictures, sample, set_subtasks
-from . import shipped, statement, submissions
+from . import archive, cms_statement, cms_task, data, made_set, metadata, pdf, pictures, sample, sample_figure
+from . import set_subtasks, shipped, statement, submissions
 from ..testset import validator
 from ..testset.canonical import NotATask, canonical
 from ..outdir import check_target
@@ -220,7 +221,8 @@ def main(argv):
         groups = ()
         if CMS in formats:
             groups = set_subtasks.groups(set_path, secret, check)
-            statement_pdf = pdf.build(pdflatex, cms_statement.document(info, sample_case, groups),
+            drawing = sample_figure.figure(shutil.which(pictures.LAYOUT_PROGRAM), example, notes)
+            statement_pdf = pdf.build(pdflatex, cms_statement.document(info, sample_case, groups, drawing),
                                       f"--name {info.name!r}")
             for path, content in cms_task.task_files(info, sample_case, secret, groups, statement_pdf).items():
                 files[f"{cms_task.FOLDER}/{short}/{path}"] = content

@@ -1,10 +1,10 @@
 """The statement of a CMS task as one LaTeX document for pdflatex. CMS shows
 contestants the PDF alone: no sample, limits or subtasks of its own beside
 it, so the document carries them: the package's statement (statement.py),
-titled with the name and the limits, then the sample's input and answer,
+titled with the name and the limits, then the sample's input and answer (and its graph drawn),
 then each subtask's number as CMS shows it (the sample is 0), points and
 constraints in words. Only what texlive-latex-base holds: the article class,
-geometry, and Computer Modern, whose Type 1 fonts it ships, so no font is
+geometry, color, and Computer Modern, whose Type 1 fonts it ships, so no font is
 made at run time. The PDF omits its dates, trailer id and pdfTeX's file
 names, so the same text gives the same bytes."""
 
@@ -12,6 +12,7 @@ from . import statement
 
 PREAMBLE = r"""\documentclass[a4paper,11pt]{article}
 \usepackage[margin=25mm]{geometry}
+\usepackage{color}
 \pdfinfoomitdate=1
 \pdftrailerid{}
 \pdfsuppressptexinfo=-1
@@ -66,12 +67,13 @@ def verbatim(data):
     return "\\begin{verbatim}\n" + data.decode("ascii") + ("" if data.endswith(b"\n") else "\n") + "\\end{verbatim}\n"
 
 
-def document(metadata, sample_case, groups):
-    """The LaTeX source of the statement's PDF, as bytes."""
+def document(metadata, sample_case, groups, figure=None):
+    """The LaTeX source of the statement's PDF, as bytes; figure, the
+    sample's drawing in LaTeX (sample_figure), follows its answer."""
     body = statement.statement(metadata).decode("utf-8")
     parts = [PREAMBLE.replace("@TIME@", str(metadata.time_limit)).replace("@MEMORY@", str(metadata.memory_limit)),
              body, "\n\\section*{Sample}\n\nInput:\n", verbatim(sample_case[0]),
-             "Output:\n", verbatim(sample_case[1] + b"\n")]
+             "Output:\n", verbatim(sample_case[1] + b"\n"), figure or ""]
     rows = ["$0$ & $0$ & the sample \\\\"]
     rows += [f"${index}$ & ${group.points}$ & {constraint_words(group.constraints)} \\\\"
              for index, group in enumerate(groups, start=1)]
