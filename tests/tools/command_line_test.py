@@ -56,7 +56,8 @@ def both_forms(work):
     subprocess.run([os.path.join(SOURCE, "tools", "make-set"), "--build", BUILD, "small.plan", "set"], cwd=work,
                    check=True, capture_output=True)
     return [
-        ("make-set", [("--build", BUILD), ("--jobs", "2")], ["small.plan", "{out}"], True),
+        ("make-set", [("--build", BUILD), ("--jobs", "2"), ("--generator-time-limit", "30"),
+                      ("--generator-memory-limit", "512")], ["small.plan", "{out}"], True),
         ("package", [("--build", BUILD), ("--time-limit", "3"), ("--memory-limit", "512")], ["set", "{out}"], True),
         ("check-tests", [("--build", BUILD), ("--jobs", "2"), ("--time-limit", "1"), ("--memory-limit", "64")],
          ["set"], False),
@@ -111,6 +112,10 @@ REFUSALS = [
     ("make-set", ["--colour", "small.plan", "out"], "unknown option --colour (see --help)"),
     ("make-set", ["small.plan", "out", "--build"], "--build needs a value"),
     ("make-set", ["--jobs", "257", "small.plan", "out"], "--jobs must be a whole number from 1 to 256"),
+    ("make-set", ["--generator-time-limit=0", "small.plan", "out"],
+     "--generator-time-limit must be a number of seconds above 0, such as 2 or 0.5"),
+    ("make-set", ["--generator-memory-limit", "8", "small.plan", "out"],
+     "--generator-memory-limit must be a whole number from 16 to 1048576"),
     ("package", ["--colour=red", "set", "out"], "unknown option --colour=red (see --help)"),
     ("package", ["set", "out", "--time-limit"], "--time-limit needs a value"),
     ("package", ["--time-limit=2", "--time-limit", "3", "set", "out"], "--time-limit is given twice"),

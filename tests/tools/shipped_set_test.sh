@@ -5,9 +5,11 @@
 # every one of its features covered; the latest answer is the latest the
 # limits allow, and the solutions that stop after a fixed number of steps
 # are caught by it; and every program in tests/submissions gets the verdict
-# its folder names: the right ones pass, each wrong one is caught. The
-# verdict matrix and the inputs that catch each wrong solution are printed
-# (ctest --verbose shows them).
+# its folder names: the right ones pass, each wrong one is caught, and each
+# partial one scores the points of its own subtask alone, as it and
+# submissions.yaml declare. The verdict matrix with the points and the
+# inputs that catch each wrong solution are printed (ctest --verbose shows
+# them).
 #   shipped_set_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd) source=$(cd "$2" && pwd)
@@ -92,6 +94,8 @@ sed -n '/ candidates on /,/^expectations:/p' "$work/set.txt"
 [ "$status" -eq 0 ] || fail "check-tests on the set exited $status: $(cat "$work/set.txt" "$work/set.err")"
 
 report_schema "$work/set.json"
+grep -Eq '^  score +100/100 +100/100 +10/100 ' "$work/set.txt" ||
+  fail "the matrix ends in no score line: $(grep -E '^  (subtask|score) ' "$work/set.txt")"
 grep -qx 'subtask gaps: none, every subtask has a test at its largest N and M' "$work/set.txt" ||
   fail "check-tests finds a subtask's gap: $(sed -n '/^subtask gaps/,/^subtasks of/p' "$work/set.txt")"
 python3 - "$work/set.json" "$submissions" "$tests" <<'PY' || fail "see above"
@@ -119,11 +123,12 @@ subtasks = document["subtasks"]["subtasks"]
 if [s["name"] for s in subtasks] != ["small", "one-mark", "forest", "connected-bipartite", "no-isolated", "full"]:
     problems.append(f"check-tests reports the subtasks {[s['name'] for s in subtasks]}")
 problems += [gap for s in subtasks for gap in s["gaps"]]
-if [(s["max_n"], s["max_m"]) for s in subtasks] != [(300, 44850), (2000, 200000), (2000, 1999),
+if [(s["max_n"], s["max_m"]) for s in subtasks] != [(100, 4950), (2000, 200000), (2000, 1999),
                                                      (2000, 200000), (2000, 200000), (2000, 200000)]:
     problems.append(f"the subtasks' largest N and M: {[(s['max_n'], s['max_m']) for s in subtasks]}")
 # Every program of the submissions folder was judged and met its folder's expectation.
-folders = ("accepted", "wrong_answer", "time_limit_exceeded", "run_time_error", "memory_limit_exceeded")
+folders = ("accepted", "partially_accepted", "wrong_answer", "time_limit_exceeded", "run_time_error",
+           "memory_limit_exceeded")
 programs = sorted(f"{folder}/{name}" for folder in folders
                   for name in os.listdir(os.path.join(sys.argv[2], folder)))
 judged = {candidate["label"]: candidate for candidate in document["candidates"]}
@@ -136,17 +141,43 @@ for label, candidate in judged.items():
         problems.append(f"{label} is not caught")
     if label.startswith("wrong_answer/stops_after_") and not set(late) & set(candidate["caught_by"]):
         problems.append(f"{label} is not caught by late-answer.in")
+# The points: every right solution all 100, each partial one its own
+# subtask's alone (the minimum over each subtask's tests), whatever the
+# machine: the simulation is far under the limit at N <= 100 and far over it
+# at N = 2000.
+names = [s["name"] for s in subtasks]
+own = {"accepted/": None, "partially_accepted/simulate_on_matrix.cpp": "small",
+       "partially_accepted/first_mark_only.cpp": "one-mark", "partially_accepted/tree_walks.cpp": "forest",
+       "partially_accepted/one_component_two_sides.cpp": "connected-bipartite",
+       "partially_accepted/isolated_left_out.cpp": "no-isolated"}
+points = {s["name"]: s["points"] for s in subtasks}
+for label, candidate in judged.items():
+    score = candidate["score"]
+    if [entry["name"] for entry in score["subtasks"]] != names or score["max"] != 100:
+        problems.append(f"{label} is scored over {[e['name'] for e in score['subtasks']]} of {score['max']}")
+    got = {entry["name"]: entry["points"] for entry in score["subtasks"]}
+    if label.startswith("accepted/"):
+        wanted = points
+    elif label in own:
+        wanted = {name: points[name] if name == own[label] else 0 for name in names}
+    else:
+        continue
+    if got != wanted or score["points"] != sum(wanted.values()):
+        problems.append(f"{label} scores {score['points']} ({got}), not {sum(wanted.values())} ({wanted})")
+partial = sorted(label for label in judged if label.startswith("partially_accepted/"))
+if partial != sorted(label for label in own if label.startswith("partially_accepted/")):
+    problems.append(f"the partial solutions are {partial}")
 for problem in problems:
     print("FAIL:", problem, file=sys.stderr)
 sys.exit(1 if problems else 0)
 PY
 # A subtask's gap alone fails --require-all: the set with small's tests at
-# N = 300 taken out of small has every feature still, and that one gap.
+# N = 100 taken out of small has every feature still, and that one gap.
 python3 - "$work/set/subtasks.json" <<'PY'
 import json, sys
 record = json.load(open(sys.argv[1]))
 for test in record["tests"]:
-    if test["figures"]["n"] == 300:
+    if test["figures"]["n"] == 100:
         test["subtasks"].remove("small")
 json.dump(record, open(sys.argv[1], "w"))
 PY
@@ -155,8 +186,8 @@ status=0
 [ "$status" -eq 1 ] || fail "a subtask's gap alone: check-tests --require-all exited $status, not 1"
 grep -q '^gaps: none' "$work/gap.txt" && [ "$(sed -n '/^subtask gaps/,/^subtasks of/p' "$work/gap.txt")" = \
   "subtask gaps, a failure under --require-all:
-  subtask small has no test at N = 300
-  subtask small has no test at M = 44850
+  subtask small has no test at N = 100
+  subtask small has no test at M = 4950
 subtasks of each input:" ] || fail "a subtask's gap alone: $(sed -n '/^gaps/p;/^subtask gaps/,/^subtasks of/p' "$work/gap.txt")"
 
 echo "shipped set test passed: $tests tests, every feature covered, every submission as expected"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """check-tests, stress and make-set stopped by SIGINT, SIGTERM or SIGHUP in
 the middle of a run: while a candidate runs (in the sandbox and without),
-while one compiles, while a solver runs, while the generator runs. Each
+while one compiles, while a solver runs, while the generator runs, while a
+plan's own generator runs in its sandbox. Each
 time the tool exits with 128 + the signal's number, its last line on
 standard error says so, nothing it started is left running (the programs
 that hang carry a tag on their command lines) and its private TMPDIR is
@@ -76,6 +77,9 @@ def make_fixtures(root, tag):
     link(f"{BUILD}/solution/solution", f"{root}/hanging-gen/solution/solution")
     with open(f"{root}/plan", "w") as file:
         file.write("".join(f"t{index} hang seed={index}\n" for index in range(1, 5)))
+    # A plan whose own generator, beside it, hangs in its sandbox.
+    with open(f"{root}/own.plan", "w") as file:
+        file.write("".join(f"t{index} run=hang.sh seed={index}\n" for index in range(1, 5)))
 
 
 def check_tests(*options, build=BUILD):
@@ -109,6 +113,9 @@ SETUPS = {
     "make-set generating": (
         [f"{TOOLS}/make-set", "--build", "{root}/hanging-gen", "--jobs", "2", "{root}/plan", "{tmp}/set"], {},
         "make-set: interrupted by {signal} after 0 of 4 tests"),
+    "make-set running its own generator": (
+        [f"{TOOLS}/make-set", "--build", BUILD, "--jobs", "2", "{root}/own.plan", "{tmp}/set"], {},
+        "make-set: interrupted by {signal} after 0 of 4 tests"),
 }
 INT, TERM, HUP = signal.SIGINT, signal.SIGTERM, signal.SIGHUP
 CASES = [(setup, [number]) for setup in ("check-tests judging in the sandbox", "check-tests judging without a sandbox",
@@ -116,7 +123,8 @@ CASES = [(setup, [number]) for setup in ("check-tests judging in the sandbox", "
          for number in (INT, TERM, HUP)]
 CASES += [("check-tests running tambril", [HUP]),
           ("check-tests compiling a candidate", [HUP]), ("stress compiling a candidate", [INT]),
-          ("stress running tambril", [TERM]),
+          ("stress running tambril", [TERM]), ("make-set running its own generator", [INT]),
+          ("make-set running its own generator", [HUP]),
           # A second signal while the first one's cleaning up is under way changes nothing.
           ("check-tests judging in the sandbox", [TERM, INT]), ("stress running a candidate", [HUP, TERM])]
 

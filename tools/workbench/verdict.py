@@ -23,6 +23,7 @@ JUDGED = tuple(verdict for verdict in Verdict if verdict is not Verdict.NOT_RUN)
 class Expectation(StrEnum):
     """The folders of a submissions folder, each what its programs must get."""
     ACCEPTED = "accepted"
+    PARTIALLY_ACCEPTED = "partially_accepted"    # some of a set's subtasks, not all
     WRONG_ANSWER = "wrong_answer"
     TIME_LIMIT_EXCEEDED = "time_limit_exceeded"
     RUN_TIME_ERROR = "run_time_error"

@@ -10,7 +10,7 @@ import re
 import sys
 
 from ..report import candidate_text, limits_json, limits_text
-from ..judge import expected_results, judging, limit_runs
+from ..judge import declared_scores, expected_results, judging, limit_runs
 from . import limit_options
 from .. import command_line, signals
 from ..testset.checking import PROG, check_all
@@ -87,6 +87,7 @@ added). A submissions folder's programs must do what their folder says:
   time_limit_exceeded/  over the time limit on at least one input
   run_time_error/       a run-time error on at least one input
   memory_limit_exceeded/  over the memory limit on at least one input
+  partially_accepted/   some of a set's points, not all (a set with subtasks)
 An expectation that fails, or a source that does not compile, is a problem.
 A source may state the verdicts it may get instead, in a comment as DOMjudge
 reads it, "@EXPECTED_RESULTS@: WRONG-ANSWER, TIMELIMIT" (CORRECT, WRONG-ANSWER,
@@ -94,6 +95,14 @@ TIMELIMIT, RUN-ERROR, NO-OUTPUT, MEMORY-LIMIT, or ACCEPTED, WRONG_ANSWER,
 TIME_LIMIT_EXCEEDED, RUN_TIME_ERROR, MEMORY_LIMIT_EXCEEDED): then each listed
 verdict is fine on every input, some input must give a listed one other than
 OK, and no other may appear, wherever the program is.
+
+On a made set with subtasks (its subtasks.json) each candidate scores: a
+subtask's points when it gets OK on every test of the subtask, else none;
+the matrix ends in each subtask's points and the score. A source may declare
+its score, "@EXPECTED_SCORE@: 30", or DIR/submissions.yaml, keyed by globs
+over the names within DIR (partially_accepted/slow.cpp), a score (30 or
+[LOW, HIGH]), permitted and required verdicts (AC, WA, TLE, RTE), and the
+same per subtask under secret/NAME; any other score or verdict is a problem.
 
 With --suggest-limits, instead of judging them all, the accepted candidates
 run --repeat times on every valid input, and limits are proposed from them:
@@ -105,7 +114,9 @@ time_limit_exceeded/ run once on every input under the time limit times
 --memory-margin; each must go that far over its limit on some input, and
 every accepted one stay under the limit divided by the margin. A candidate
 between the two is "sensitive to the time (memory) limit"; one that never
-goes over the limit at all is a problem.
+goes over the limit at all is a problem. Those of partially_accepted/ run
+as the too slow ones and must keep their declared score under the proposed
+limits (sensitive when it does not hold at the limit / or * the margin).
 
   PATH            a folder (its .dat and .in files, any letter case) or one input file;
                   a set that make-set made is read whole, and the inputs of its invalid/
@@ -122,7 +133,8 @@ bad usage (a missing or unreadable DIR or PROGRAM, a program that cannot be
 run, a DIR with none of the five folders, a limit that is not a number above
 0, a memory limit below what the solvers need, an unknown verdict in
 @EXPECTED_RESULTS@, --suggest-limits without an accepted candidate, a made
-set's malformed subtasks.json), 128 + the
+set's malformed subtasks.json, a declared score that is not a sum of the
+subtasks' points, a submissions.yaml that cannot be read), 128 + the
 signal's number on SIGINT, SIGTERM or SIGHUP, once every program it started
 has ended and its scratch folders are removed."""
 
@@ -302,6 +314,7 @@ def check_tests(argv):
         options["subtasks"] = subtask_coverage.find(paths)
         entries = candidate_entries(options)
         options["stated"] = {os.path.abspath(path): expected_results.read(path) for path, _, _ in entries}
+        options["declared"] = declared_scores.declarations(entries, options["submissions"], options["subtasks"])
         if options["suggest"]:
             limit_runs.check_accepted(entries, options["stated"])
     except Usage as reason:

@@ -33,6 +33,7 @@ from ..run.sandbox import folders_to_show
 from ..verdict import Expectation, Verdict
 
 EXPECTATIONS = tuple(Expectation)   # the folders of a submissions folder, in the order they are judged
+PASS_FAIL = tuple(e for e in Expectation if e is not Expectation.PARTIALLY_ACCEPTED)   # those a verdict decides
 CPP_SUFFIXES = (".cpp", ".cc", ".cxx")
 COMPILERS = ("c++", "g++", "clang++")
 INPUT_NAME = "tambril.dat"

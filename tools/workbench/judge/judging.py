@@ -8,9 +8,9 @@ import sys
 import tempfile
 from dataclasses import asdict, dataclass
 
-from . import candidates, expected_results
+from . import candidates, declared_scores, expected_results, scoring
 from .. import signals
-from .candidates import EXPECTATIONS
+from .candidates import EXPECTATIONS, PASS_FAIL
 from ..limits import seconds_text
 from .expected_results import verdict_text
 from ..testset.checking import PROG
@@ -54,9 +54,13 @@ class CandidateResult:
     failure: str | None
     expected_results: list[str] | None
     judged_by: str | None
+    score: dict | None = None     # on a set with subtasks (scoring.score)
 
     def to_json(self):
-        return {**asdict(self), "runs": [run.to_json() for run in self.runs]}
+        fields = {**asdict(self), "runs": [run.to_json() for run in self.runs]}
+        if self.score is None:
+            del fields["score"]
+        return fields
 
 
 @dataclass
@@ -73,10 +77,12 @@ class JudgingSummary:
     without_expectation: int
 
 def find_submissions(folder):
-    """(path, label, expectation) of every program in the five folders of a
+    """(path, label, expectation) of every program in the folders of a
     submissions folder, folder by folder, names in natural order; Usage when
-    the folder cannot be read or holds none of the five. Hidden names are
-    left out; another folder beside the five is named on standard error."""
+    the folder cannot be read or holds none of them. Hidden names are left
+    out; another folder beside them is named on standard error (the words
+    name the five pass-fail folders: partially_accepted/ is for sets with
+    subtasks alone)."""
     name = shown(folder)
     if not os.path.exists(folder):
         raise Usage(f"--submissions: no such folder: {name}")
@@ -88,11 +94,11 @@ def find_submissions(folder):
         raise Usage(f"--submissions: cannot read folder {name}: {error.strerror}")
     present = [entry for entry in EXPECTATIONS if os.path.isdir(os.path.join(folder, entry))]
     if not present:
-        raise Usage(f"--submissions: {name} holds none of the folders " + ", ".join(f + "/" for f in EXPECTATIONS))
+        raise Usage(f"--submissions: {name} holds none of the folders " + ", ".join(f + "/" for f in PASS_FAIL))
     for entry in entries:
         if entry not in EXPECTATIONS and not entry.startswith(".") and os.path.isdir(os.path.join(folder, entry)):
             sys.stderr.write(f"{PROG}: --submissions: {shown(entry)}/ in {name} is none of "
-                             f"{', '.join(f + '/' for f in EXPECTATIONS)} and is not judged\n")
+                             f"{', '.join(f + '/' for f in PASS_FAIL)} and is not judged\n")
     found = []
     for expectation in present:
         path = os.path.join(folder, expectation)
@@ -198,12 +204,13 @@ def run_all(inputs, rows, prepared, options, workspace):
     return valid, cells
 
 
-def expectation_failure(candidate, valid, cells, limits, isolation, stated=None):
+def expectation_failure(candidate, valid, cells, limits, isolation, stated=None, scored=None, groups=None,
+                        declared=None):
     """The sentence that says how a candidate fails its expectation (the
-    @EXPECTED_RESULTS@ its source states, else its folder's), or None when
-    it meets it (or has none)."""
+    @EXPECTED_RESULTS@ its source states, else its folder's; then the score
+    it declares), or None when it meets it (or has none)."""
     label = candidate.label
-    if candidate.expectation is None and stated is None:
+    if candidate.expectation is None and stated is None and declared is None:
         return None
     if candidate.build_error is not None:
         return f"{label} does not compile"
@@ -213,6 +220,14 @@ def expectation_failure(candidate, valid, cells, limits, isolation, stated=None)
         first = "" if len(unjudged) == 1 else ", the first"
         return (f"{label} could not be judged on {plural(len(unjudged), 'input')}{first}: {row.shown}, "
                 f"{verdict_text(cell)}")
+    found = verdicts_failure(candidate, valid, cells, limits, isolation, stated, scored)
+    if found is None and declared is not None:
+        found = scoring.declared_failure(label, declared, scored, cells, groups or [], valid)
+    return found
+
+
+def verdicts_failure(candidate, valid, cells, limits, isolation, stated, scored):
+    label = candidate.label
     judged = [(row, cell) for row, cell in zip(valid, cells) if cell.verdict in JUDGED]
     if stated is not None:
         return expected_results.failure(label, stated, judged)
@@ -223,6 +238,8 @@ def expectation_failure(candidate, valid, cells, limits, isolation, stated=None)
             row, cell = failed[0]
             first = "" if len(failed) == 1 else ", the first"
             return f"{label} fails {plural(len(failed), 'input')}{first}: {row.shown}, {verdict_text(cell)}"
+    elif candidate.expectation == Expectation.PARTIALLY_ACCEPTED:
+        return scoring.partial_failure(label, scored)
     elif candidate.expectation == Expectation.WRONG_ANSWER:
         worse = [(row, cell) for row, cell in judged if cell.verdict not in (Verdict.OK, Verdict.WRONG_ANSWER)]
         if worse:
@@ -240,31 +257,56 @@ def expectation_failure(candidate, valid, cells, limits, isolation, stated=None)
                 " (no memory control group: a failed allocation may show as a RUN-TIME ERROR)"
             return (f"{label} never runs over the memory limit ({limits.memory_mib} MiB): the set does not "
                     f"catch it{why}")
-    elif Verdict.RUN_TIME_ERROR not in verdicts:
+    elif candidate.expectation == Expectation.RUN_TIME_ERROR and Verdict.RUN_TIME_ERROR not in verdicts:
         return f"{label} never ends in a run-time error: the set does not catch it"
     return None
 
 
-def judged_by(candidate, stated):
-    """The rule a candidate is judged by, as the report names it."""
-    if stated is not None:
-        return stated.text
-    return None if candidate.expectation is None else f"folder {candidate.expectation}/"
+def judged_by(candidate, stated, declared=None):
+    """The rule a candidate is judged by, as the report names it; what it
+    declares of its score after it, and where."""
+    rule = stated.text if stated is not None else \
+        None if candidate.expectation is None else f"folder {candidate.expectation}/"
+    if declared is None:
+        return rule
+    scores = declared.scores()
+    what = f"score {scoring.score_text(scores[0].score)}" if scores else "verdicts"
+    said = f"{what} by {places_text(declared)}"
+    return said if rule is None else f"{rule}, {said}"
 
 
-def results(prepared, valid, cells, limits, isolation, stated):
-    """The candidates as the report, the JSON and the page show them."""
+def places_text(declared):
+    """Where a declaration is made: its source's comment, submissions.yaml's lines."""
+    places = list(dict.fromkeys(rules.where for rules in declared.whole + sum(declared.subtasks.values(), [])))
+    prefix = f"{declared_scores.FILE} line "
+    lines = [place[len(prefix):] for place in places if place.startswith(prefix)]
+    places = [place for place in places if not place.startswith(prefix)]
+    if len(lines) == 1:
+        places.append(prefix + lines[0])
+    elif lines:
+        places.append(f"{declared_scores.FILE} lines {', '.join(lines)}")
+    return " and ".join(places)
+
+
+def results(prepared, valid, cells, limits, isolation, stated, found=None, declared=None):
+    """The candidates as the report, the JSON and the page show them; on a
+    set with subtasks (found), each with its score."""
+    declared = declared or {}
+    groups = None if found is None else scoring.members(found, valid)
     judged = []
     for candidate, runs in zip(prepared, cells):
         source_states = stated.get(candidate.path)
         caught = [row for row, cell in zip(valid, runs) if cell.verdict not in (Verdict.OK, NOT_RUN)]
         for row, cell in zip(valid, runs):
             cell.file = row.file
+        declares = declared.get(candidate.path)
+        scored = None if groups is None else scoring.score(candidate.command is not None, runs, groups, valid, declares)
         judged.append(CandidateResult(
             candidate.label, json_name(candidate.path), candidate.expectation, candidate.command is not None,
             candidate.build_error, runs, [row.file for row in caught],
-            expectation_failure(candidate, valid, runs, limits, isolation, source_states),
-            None if source_states is None else list(source_states.names), judged_by(candidate, source_states)))
+            expectation_failure(candidate, valid, runs, limits, isolation, source_states, scored, groups, declares),
+            None if source_states is None else list(source_states.names),
+            judged_by(candidate, source_states, declares), scored))
     return judged
 
 
@@ -279,5 +321,6 @@ def judge(inputs, rows, prepared, options, workspace):
     """Runs the candidates: (their results, the summary's part, the valid rows)."""
     limits = options["limits"]
     valid, cells = run_all(inputs, rows, prepared, options, workspace)
-    judged = results(prepared, valid, cells, limits, workspace.isolation, options.get("stated", {}))
+    judged = results(prepared, valid, cells, limits, workspace.isolation, options.get("stated", {}),
+                     options.get("subtasks"), options.get("declared"))
     return judged, summarize(judged, valid, limits, workspace.isolation), valid

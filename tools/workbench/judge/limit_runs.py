@@ -11,20 +11,21 @@ from dataclasses import asdict, replace
 
 from ..errors import Usage
 from ..limits import Limits
-from . import judging
+from . import declared_scores, judging
 from ..testset.checking import PROG
 from ..run import pool
-from .suggest_limits import suggest
+from .scoring import members
+from .suggest_limits import number, partial_standing, suggest
 from ..verdict import Expectation, SolverVerdict, Verdict
 
 FOLDER_ROLES = {Expectation.ACCEPTED: "accepted", Expectation.TIME_LIMIT_EXCEEDED: "too_slow",
-               Expectation.MEMORY_LIMIT_EXCEEDED: "too_big"}
+               Expectation.MEMORY_LIMIT_EXCEEDED: "too_big", Expectation.PARTIALLY_ACCEPTED: "partial"}
 
 
 def role(expectation, stated):
     """What a candidate's runs tell about the limits: accepted (a lower
     bound), too_slow or too_big (must go over the time or the memory limit),
-    or None. A source's @EXPECTED_RESULTS@ decides over its folder: only
+    partial (its score must stay what it declares), or None. A source's @EXPECTED_RESULTS@ decides over its folder: only
     CORRECT is accepted; CORRECT and TIMELIMIT, or TIMELIMIT alone, too slow."""
     if stated is not None:
         if stated.verdicts == {Verdict.OK}:
@@ -60,10 +61,44 @@ def runs_of(tasks, cells):
 def over_limits(base, proposal_time, proposal_memory, what):
     """The limits a run of a candidate that must go over one limit runs under:
     that limit times its margin (memory: never below --memory-limit, where an
-    address-space limit would stop a program's start), the other as given."""
-    if what == "too_slow":
+    address-space limit would stop a program's start), the other as given.
+    A partial candidate's score is told at the time limit, so it runs as a
+    too slow one does."""
+    if what in ("too_slow", "partial"):
         return Limits(float(proposal_time["over"]), base.memory_mib)
     return Limits(base.cpu_seconds, max(base.memory_mib, math.ceil(proposal_memory["over"])))
+
+
+def partial_scores(result, chosen, valid, options):
+    """Each partial candidate's score against the proposed time limit: kept,
+    sensitive, or a failure when it is not what it declares."""
+    found = options.get("subtasks")
+    groups = [] if found is None else [(subtask.name, subtask.points, {valid[i].file for i in indices})
+                                       for subtask, indices in members(found, valid)]
+    for candidate, standing in zip(chosen, result["candidates"]):
+        if standing["role"] != "partial" or not standing["built"]:
+            continue
+        label = standing["label"]
+        if found is None:
+            result["failures"].append(f"{label} cannot be scored: the set has no subtasks")
+            continue
+        declared = (options.get("declared") or {}).get(candidate.path)
+        scores = [] if declared is None else declared.scores()
+        score = partial_standing(standing, groups, result["time"], scores[0].score if scores else None,
+                                 result["memory"])
+        if score is None:
+            continue
+        standing["score"] = score
+        limit = f"{number(result['time']['limit'])} s"
+        if result["memory"] is not None:
+            limit += f", {number(result['memory']['limit'])} MiB"
+        if score["status"] == "not kept":
+            wanted = (f"the {declared_scores.score_text(tuple(score['declared']))} it declares"
+                      if score["declared"] else f"some of the {score['max']} points but not all")
+            result["failures"].append(f"{label} scores {score['at_limit']} under the proposed limits ({limit}), "
+                                      f"not {wanted}")
+        elif score["status"] == "sensitive":
+            result["sensitive"].append((label, "time"))
 
 
 def measure(inputs, rows, prepared, stated, options, workspace):
@@ -88,7 +123,7 @@ def measure(inputs, rows, prepared, stated, options, workspace):
         measured[id(candidate)]["limits"] = base
     first = suggest(list(measured.values()), settings)
     others = [(candidate, what) for candidate, what in chosen if what != "accepted" and candidate.command
-              and first["time" if what == "too_slow" else "memory"] is not None]
+              and first["memory" if what == "too_big" else "time"] is not None]
     tasks = []
     for candidate, what in others:
         limits = over_limits(base, first["time"], first["memory"], what)
@@ -99,5 +134,6 @@ def measure(inputs, rows, prepared, stated, options, workspace):
     result = suggest(list(measured.values()), settings)
     for standing, entry in zip(result["candidates"], measured.values()):
         standing.update(built=entry["built"], runs=entry["runs"], limits=entry["limits"])
+    partial_scores(result, [candidate for candidate, _ in chosen], valid, options)
     result.update(accepted_limits=base, isolation=workspace.isolation.describe())
     return result, valid

@@ -17,7 +17,7 @@ from decimal import Decimal
 
 from ..verdict import Verdict
 
-ROLES = ("accepted", "too_slow", "too_big")   # what a candidate's runs tell about the limits
+ROLES = ("accepted", "too_slow", "too_big", "partial")   # what a candidate's runs tell about the limits
 
 
 @dataclass(frozen=True)
@@ -184,3 +184,63 @@ def suggest(candidates, settings):
                 sensitive.append((standing["label"], what))
     return {"time": time, "memory": memory, "candidates": standings, "failures": failures,
             "sensitive": sensitive, "repeat": settings.repeat}
+
+
+def passes(run, seconds, mib=None):
+    """Whether a run passes under a CPU limit of seconds and a memory limit
+    of mib (None: the limits it ran under)."""
+    if run["verdict"] != Verdict.OK:
+        return False
+    if mib is not None and run.get("peak_kib") is not None and measured(run["peak_kib"] / 1024, 6) > mib:
+        return False
+    return seconds is None or run.get("cpu_seconds") is None or measured(run["cpu_seconds"]) <= seconds
+
+
+def points_under(groups, runs, seconds, mib=None):
+    by_file = {run["file"]: run for run in runs}
+    return sum(points for _, points, files in groups if all(passes(by_file[file], seconds, mib) for file in files))
+
+
+def partial_standing(candidate, groups, proposal, declared, memory=None):
+    """How a partial candidate's score stands against the proposed time
+    limit: its points under it, under the limit / margin (a slower machine)
+    and under limit * margin (a faster one, the limit it ran under); kept
+    when all three are what it declares (some points but not all, without a
+    declaration), sensitive when only the first is; and the runs that decide
+    it: the slowest run of the subtasks it scores, which must stay under
+    the limit, and the run that loses it the subtask lost by time alone that
+    is nearest the limit. A proposed memory limit (memory) holds at the
+    first two. groups: (name, points, files) of each subtask."""
+    runs = candidate["runs"]
+    if proposal is None or not runs or not groups:
+        return None
+    limit, most = proposal["limit"], sum(points for _, points, _ in groups)
+    mib, tight = (None, None) if memory is None else (memory["limit"], memory["under"])
+    at_limit = points_under(groups, runs, limit, mib)
+    slower, faster = points_under(groups, runs, proposal["under"], tight), points_under(groups, runs, None)
+    low, high = declared if declared is not None else (1, most - 1)
+    status = "not kept" if not low <= at_limit <= high else \
+        "kept" if slower == faster == at_limit else "sensitive"
+    by_file = {run["file"]: run for run in runs}
+    under = over = None
+    for name, _, files in groups:
+        group = [by_file[file] for file in files]
+        if all(passes(run, limit, mib) for run in group):
+            timed = [run for run in group if run.get("cpu_seconds") is not None]
+            if timed:
+                run = max(timed, key=lambda r: r["cpu_seconds"])
+                if under is None or measured(run["cpu_seconds"]) > under["value"]:
+                    under = {"value": measured(run["cpu_seconds"]), "file": run["file"], "shown": run["shown"],
+                             "subtask": name}
+            continue
+        failed = [run for run in group if not passes(run, limit, mib)]
+        if any(run["verdict"] not in (Verdict.OK, Verdict.TIME_LIMIT) for run in failed):
+            continue     # lost whatever the limit
+        uses = [(proposal["over"] if run["verdict"] == Verdict.TIME_LIMIT else measured(run["cpu_seconds"]), run)
+                for run in failed]
+        use, run = max(uses, key=lambda entry: entry[0])
+        if over is None or use < over["value"]:
+            over = {"value": use, "file": run["file"], "shown": run["shown"], "subtask": name,
+                    "stopped": run["verdict"] == Verdict.TIME_LIMIT}
+    return {"status": status, "declared": None if declared is None else list(declared), "at_limit": at_limit,
+            "slower": slower, "faster": faster, "max": most, "under": under, "over": over}

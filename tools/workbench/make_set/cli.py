@@ -1,20 +1,25 @@
 """The command line: options, refusals before any test is made, then every
 test made (several at a time) and the set written whole."""
 
+import contextlib
 import os
 import sys
 
 from .. import command_line, signals
 from ..errors import Failure, Usage
 from ..outdir import check_target
-from ..testset import subtasks as subtask_record
 from ..testset.folder import INVALID, MARK, Staging
+from ..limits import Limits, time_limit
+from .input_files import file_problems
 from .making import generator_kinds, make
 from .plan import check_kinds, read_plan
 from ..run import pool
 from .programs import find_programs, is_installed
 
-HEAD = """
+GENERATOR_TIME_LIMIT = 60.0     # CPU seconds of a run of a plan's own generator: one input needs far less
+GENERATOR_MEMORY_LIMIT = 2048   # MiB of such a run
+
+HEAD = f"""
 
 Makes the test set that PLAN describes into the folder OUTDIR. A plan holds
 one test a line: its name, then the arguments of a tambril-gen call, as they
@@ -31,6 +36,22 @@ invalid one OUTDIR/invalid/NAME.in with no answer. The same plan always makes
 the same bytes. The set is made aside and put in place whole; OUTDIR must be
 new, empty, or a set that make-set made before (its content is replaced).
 
+A test may come from elsewhere too, by a word in the kind's place:
+
+  by-hand     file=inputs/star.dat
+  own-1       run=gens/layered.py layers=4 seed=1
+
+file=PATH: a hand-made input, its bytes the test's input as they are (a
+regular file of at most 64 MiB). run=PATH: a setter's own generator, given
+the NAME=VALUE arguments that follow, one of them seed=S, which the plan
+must give; its standard output is the input. It runs in a bubblewrap
+sandbox that shows it the system's folders and its own file alone, under
+{GENERATOR_TIME_LIMIT:g} s of CPU time and {GENERATOR_MEMORY_LIMIT} MiB of memory (wall time: three times the CPU
+time and a second more), twice: two outputs that differ are refused. A
+script with a #! line, a machine program, or a C++ source (compiled first,
+in the sandbox). PATH is relative to the plan's folder, or absolute. Each
+such input is checked by solution like any other.
+
 A line `subtask NAME POINTS CONSTRAINT...` names a subtask (max_n=N, max_m=M,
 max_marked=K, forest, bipartite, connected, no_isolated; points summing to
 100); a test's `for=NAME` says it is meant for one. Which tests each holds,
@@ -40,7 +61,8 @@ the input validator's figures decide: OUTDIR/subtasks.json records it.
 TAIL = """
 
 Exit status 0 when the set is made, 1 when a test cannot be made (the
-generator's or solution's failure is shown) or the set cannot be written,
+generator's or solution's failure is shown, a generator of the plan's own
+that writes other bytes when run again) or the set cannot be written,
 2 on bad usage or a bad plan line (each named with its line number), before
 anything is written, 128 + the signal's number on SIGINT, SIGTERM or SIGHUP,
 once every program it started has ended (OUTDIR is left as it was)."""
@@ -63,6 +85,19 @@ def parse_arguments(argv):
                                    f"                {build_default}")
     command_line.add_jobs(parser, os.cpu_count() or 1,
                           "  --jobs N      run N tests at a time (default: the number of processors)", digits=3)
+    command_line.add_no_sandbox(parser, "  --no-sandbox  run the plan's own generators (run=) without the bubblewrap\n"
+                                        "                sandbox, with your rights; without it, where there is no\n"
+                                        "                sandbox, they are refused")
+    parser.add_argument("--generator-time-limit", type=command_line.checked(time_limit, "--generator-time-limit"),
+                        default=GENERATOR_TIME_LIMIT,
+                        help="  --generator-time-limit SECONDS\n"
+                             "                CPU time of each run of a plan's own generator (default: "
+                             f"{GENERATOR_TIME_LIMIT:g} s)")
+    parser.add_argument("--generator-memory-limit",
+                        type=command_line.whole_number("--generator-memory-limit", 16, 1 << 20, digits=7),
+                        default=GENERATOR_MEMORY_LIMIT,
+                        help="  --generator-memory-limit MIB\n"
+                             f"                its memory, in MiB (default: {GENERATOR_MEMORY_LIMIT})")
     namespace, positional = parser.parse(argv)
     if len(positional) != 2:
         raise Usage("name a plan and an output folder (see --help)")
@@ -82,13 +117,13 @@ def read_plan_file(path):
     return read_plan(path, text)
 
 
-def make_all(plan_path, plan, programs, jobs, staging):
+def make_all(plan_path, plan, programs, jobs, staging, generators):
     """Every test made into the staging folder; every refusal and failure is
     reported, and the run stops with the worst of them. Each test's figures
     (None for an invalid one, or without subtasks)."""
     def made(test):
         try:
-            return make(plan_path, test, programs, staging, bool(plan.subtasks)), None, None
+            return make(plan_path, test, programs, staging, bool(plan.subtasks), generators), None, None
         except Usage as reason:
             return (False, None), str(reason), None
         except Failure as reason:
@@ -129,6 +164,42 @@ def report(outdir, tests, valid):
     print(f"{PROG}: made {tests} tests in {outdir}: {valid} valid with answers, {invalid}")
 
 
+def own_generators(plan_path, tests, options):
+    """The plan's own generators, prepared, as a context that ends their
+    sandbox; none for a plan without them, which never loads the sandbox's
+    modules (its start would take longer)."""
+    if all(test.run is None for test in tests):
+        return contextlib.nullcontext()
+    from .own_generators import Generators
+    limits = Limits(options["generator_time_limit"], options["generator_memory_limit"])
+    return Generators(plan_path, tests, options["sandbox"], options["build"], limits)
+
+
+def make_in_place(plan_path, plan, programs, jobs, outdir, generators):
+    """Every test made aside and the set put in place whole; the number of
+    valid tests."""
+    staging = None
+    try:
+        with signals.held():
+            staging = Staging(outdir)
+        made = make_all(plan_path, plan, programs, jobs, staging, generators)
+        valid = sum(1 for ok, _ in made if ok)
+        if plan.subtasks:
+            problems = membership_problems(plan_path, plan, made)
+            if problems:
+                raise Usage("\n".join(problems))
+            from ..testset import subtasks as subtask_record   # loaded only for a plan with subtasks
+            staging.subtasks = subtask_record.record(
+                plan.subtasks, [(test.name + ".in", figures) for test, (ok, figures) in zip(plan.tests, made) if ok])
+        with signals.finishing():   # the set is put in place whole, or not at all
+            staging.finish()
+    finally:
+        if staging:
+            with signals.cleaning():
+                staging.remove()
+    return valid
+
+
 def main(argv):
     return signals.run(PROG, make_set, argv)
 
@@ -142,25 +213,9 @@ def make_set(argv):
         tests = plan.tests
         check_target(outdir, MARK, "make-set")
         programs = find_programs(options["build"], bool(plan.subtasks))
-        check_kinds(plan_path, tests, generator_kinds(programs["tambril-gen"]))
-        staging = None
-        try:
-            with signals.held():
-                staging = Staging(outdir)
-            made = make_all(plan_path, plan, programs, options["jobs"], staging)
-            valid = sum(1 for ok, _ in made if ok)
-            if plan.subtasks:
-                problems = membership_problems(plan_path, plan, made)
-                if problems:
-                    raise Usage("\n".join(problems))
-                staging.subtasks = subtask_record.record(
-                    plan.subtasks, [(test.name + ".in", figures) for test, (ok, figures) in zip(tests, made) if ok])
-            with signals.finishing():   # the set is put in place whole, or not at all
-                staging.finish()
-        finally:
-            if staging:
-                with signals.cleaning():
-                    staging.remove()
+        check_kinds(plan_path, tests, generator_kinds(programs["tambril-gen"]), file_problems(plan_path, tests))
+        with own_generators(plan_path, tests, options) as generators:
+            valid = make_in_place(plan_path, plan, programs, options["jobs"], outdir, generators)
     except Usage as reason:
         for line in str(reason).splitlines():
             sys.stderr.write(f"{PROG}: {line}\n")

@@ -1,4 +1,5 @@
-"""Making one test: the generator writes the input, and solution, the strict
+"""Making one test: the generator writes the input (or a hand-made file
+holds it, or the setter's own generator writes it), and solution, the strict
 reader, says whether it is valid; a valid input's answer is what solution
 writes into tambril.sol, byte for byte; with subtasks, the input validator's
 figures of a valid one. Each program runs in a session of
@@ -11,8 +12,7 @@ from .. import solvers
 from ..errors import Failure, Usage
 from ..limits import Limits
 from ..run import engine
-from ..testset import subtasks
-from ..testset.canonical import NotATask
+from .input_files import read_input
 
 
 TIME_LIMIT = 120          # seconds for one program run; every run takes far less
@@ -87,13 +87,25 @@ def judge(plan_path, test, data, solution):
     return answer
 
 
-def make(plan_path, test, programs, staging, with_figures):
+def test_input(plan_path, test, programs, generators):
+    """The test's input: tambril-gen's, a hand-made file's, or that of the
+    setter's own generator (generators: own_generators.Generators)."""
+    if test.file is not None:
+        return read_input(plan_path, test)
+    if test.run is not None:
+        return generators.generate(test)
+    return generate(plan_path, test, programs["tambril-gen"])
+
+
+def make(plan_path, test, programs, staging, with_figures, generators=None):
     """Makes one test into the staging folder; (whether it is valid, and a
     valid one's figures when with_figures, else None)."""
-    data = generate(plan_path, test, programs["tambril-gen"])
+    data = test_input(plan_path, test, programs, generators)
     answer = judge(plan_path, test, data, programs["solution"])
     figures = None
     if answer is not None and with_figures:
+        from ..testset import subtasks             # loaded only for a plan with subtasks
+        from ..testset.canonical import NotATask
         try:
             figures = subtasks.input_figures(programs["input_validator"], data, f"{plan_path}:{test.line}: {test.name}")
         except NotATask as reason:

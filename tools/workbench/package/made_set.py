@@ -9,7 +9,7 @@ import re
 
 from ..errors import Usage
 from ..testset.folder import INVALID, MARK, MARK_TEXT, ORDER_HEADING
-from ..testset.subtasks import SUBTASKS
+from ..testset.folder import SUBTASKS
 from ..names import natural_key, shown
 
 Test = collections.namedtuple("Test", "name path data answer")  # answer None: an invalid input

@@ -15,7 +15,7 @@ from ..errors import Usage
 from ..names import shown
 from ..testset import validator
 from ..testset.subtask_coverage import read_subtasks
-from ..testset.subtasks import SUBTASKS
+from ..testset.folder import SUBTASKS
 
 # constraints: (key, value or None) pairs as the plan gives them; tests: the
 # set's tests (made_set.Test), in the plan's order.

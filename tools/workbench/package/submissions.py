@@ -2,10 +2,11 @@
 get, one source file each, read from a setter's submissions folder (the
 project's own, tests/submissions, by default).
 
-The four folders both versions know keep their names. A solution expected to
-run out of memory goes to run_time_error/: neither version knows a folder for
-it, and their checkers have no memory verdict: a run that passes the memory
-limit ends there as a run-time error.
+The four folders both versions know keep their names; partially_accepted/
+is left out. A solution expected to run out of memory goes to
+run_time_error/: neither version knows a folder for it, and their checkers
+have no memory verdict: a run that passes the memory limit ends there as a
+run-time error.
 
 A DOMjudge expected-results comment (@EXPECTED_RESULTS@: ...) overrides the
 folder, as in check-tests: a solution that may get one verdict besides OK
@@ -23,7 +24,8 @@ from ..errors import Usage
 from ..names import shown
 from ..verdict import Expectation, Verdict
 
-FOLDERS = {expectation: expectation for expectation in Expectation} | {
+FOLDERS = {expectation: expectation for expectation in Expectation
+           if expectation is not Expectation.PARTIALLY_ACCEPTED} | {
     Expectation.MEMORY_LIMIT_EXCEEDED: Expectation.RUN_TIME_ERROR}
 # The endings by which judges tell a submission's language: C, C++, Python, Java, Kotlin.
 LANGUAGES = (".c", ".cpp", ".cc", ".cxx", ".c++", ".C", ".py", ".java", ".kt")
@@ -56,6 +58,8 @@ def submission_files(folder, notes):
         path = os.path.join(folder, verdict)
         if verdict.startswith(".") or not os.path.isdir(path):
             continue
+        if verdict == Expectation.PARTIALLY_ACCEPTED:
+            continue     # partial solutions: a pass-fail package has no folder, and no judge a verdict, for them
         if verdict not in FOLDERS:
             notes.append(f"{shown(path)} is not a verdict folder the judges know: left out")
             continue

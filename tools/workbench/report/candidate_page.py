@@ -29,8 +29,9 @@ FAILED = "#862e9c"          # the edge of the box of failed expectations
 MET = "#2b8a3e"
 SHORT = {Verdict.OK: "OK", Verdict.WRONG_ANSWER: "WA", Verdict.NO_ANSWER: "NA", Verdict.RUN_TIME_ERROR: "RE",
          Verdict.TIME_LIMIT: "TL", Verdict.MEMORY_LIMIT: "ML"}
-EXPECTED = {Expectation.ACCEPTED: "OK", Expectation.WRONG_ANSWER: "WA", Expectation.TIME_LIMIT_EXCEEDED: "TL",
-            Expectation.RUN_TIME_ERROR: "RE", Expectation.MEMORY_LIMIT_EXCEEDED: "ML"}
+EXPECTED = {Expectation.ACCEPTED: "OK", Expectation.PARTIALLY_ACCEPTED: "part", Expectation.WRONG_ANSWER: "WA",
+            Expectation.TIME_LIMIT_EXCEEDED: "TL", Expectation.RUN_TIME_ERROR: "RE",
+            Expectation.MEMORY_LIMIT_EXCEEDED: "ML"}
 
 STYLE = f"""
 .verdicts {{ border-collapse: separate; border-spacing: 2px; }}
@@ -48,6 +49,10 @@ STYLE = f"""
 """ + "".join(f".verdicts td.v{index} {{ background: {colour}; }}\n.legend .v{index} {{ background: {colour}; }}\n"
               for index, colour in enumerate(VERDICT_COLOURS.values())) + f"""
 .verdicts td.unjudged {{ background: {UNJUDGED}; color: #555; }}
+.verdicts tr.points td {{ text-align: center; font-size: 11px; background: #f8f9fa; }}
+.verdicts tr.points td.full {{ background: #d3f9d8; }}
+.verdicts tr.points td.name {{ text-align: left; }}
+.verdicts tr.total td {{ font-weight: bold; border-top: 2px solid #495057; }}
 .legend {{ margin: 6px 0; }}
 .legend span.swatch {{ display: inline-block; width: 10px; height: 10px; margin: 0 4px 0 12px; }}
 .failures {{ border-left: 6px solid {FAILED}; padding: 4px 10px; margin: 8px 0; background: #f8f0fc; }}
@@ -137,7 +142,47 @@ def matrix(judged, text):
                 cells.append('<td class="verdict unjudged">-</td>')
         body.append("".join(cells) + "</tr>")
     where = f'<p class="none">Inputs named within {text(folder)}/</p>' if folder else ""
-    return f'{where}<table class="verdicts"><thead>{"".join(head)}</thead><tbody>{"".join(body)}</tbody></table>'
+    return (f'{where}<table class="verdicts"><thead>{"".join(head)}</thead><tbody>{"".join(body)}</tbody>'
+            f'{points_rows(judged, text)}</table>')
+
+
+def score_of(candidate):
+    score = candidate.get("score")
+    return score if isinstance(score, dict) else None
+
+
+def points_cell(entry, text, title):
+    points, most = number(entry.get("points")), number(entry.get("max"))
+    full = " full" if points is not None and points == most and most else ""
+    shown = "-" if points is None else f"{points:g}"
+    return f'<td class="points{full}" title="{text(title)}">{text(shown)}</td>'
+
+
+def points_rows(judged, text):
+    """The points of each subtask per candidate and each one's score, below
+    the verdicts, on a set with subtasks."""
+    scores = [score_of(candidate) for candidate in judged]
+    first = next((score for score in scores if score is not None), None)
+    if first is None:
+        return ""
+    rows = []
+    for index, entry in enumerate(dicts(first.get("subtasks"))):
+        cells = [f'<td class="name">subtask {text(entry.get("name"))} ({text(entry.get("max"))})</td>']
+        for candidate, score in zip(judged, scores):
+            entries = dicts(score.get("subtasks")) if score else []
+            own = entries[index] if index < len(entries) else {}
+            failure = own.get("first_failure") if isinstance(own.get("first_failure"), dict) else None
+            title = f"{candidate.get('label')}: {own.get('failed')} of {own.get('tests')} tests fail" + \
+                (f", the first {failure.get('file')}: {failure.get('verdict')}" if failure else "")
+            cells.append(points_cell(own, text, title))
+        rows.append('<tr class="points">' + "".join(cells) + "</tr>")
+    cells = ['<td class="name">score</td>']
+    for candidate, score in zip(judged, scores):
+        score = score or {}
+        cells.append(points_cell(score, text, f"{candidate.get('label')}: {score.get('points')} of "
+                                              f"{score.get('max')} points"))
+    rows.append('<tr class="points total">' + "".join(cells) + "</tr>")
+    return f'<tfoot>{"".join(rows)}</tfoot>'
 
 
 def legend():
@@ -176,8 +221,11 @@ def candidate_lines(judged, text):
     items = []
     for candidate in judged:
         expectation = expects(candidate)[1]
+        score = score_of(candidate)
+        scored = "" if score is None else \
+            text(f"score {'-' if score.get('points') is None else score.get('points')}/{score.get('max')}, ")
         line = (f'<b>{text(candidate.get("label"))}</b> ({text(expectation or "no expectation")}): '
-                f'{caught(candidate, text)}')
+                f'{scored}{caught(candidate, text)}')
         if candidate.get("build_error"):
             line += f'<pre>{escape_block(candidate.get("build_error"), text)}</pre>'
         items.append(f"<li>{line}</li>")

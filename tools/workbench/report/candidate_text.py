@@ -4,6 +4,7 @@ memory), the limits and the isolation of the runs, each candidate's line (its
 expectation and the inputs that caught it, the first named), the compiler's
 text of a source that did not compile, and the expectations that fail."""
 
+from ..judge import expected_results
 from ..run.isolation import measured_words, sandbox_words
 from ..judge.judging import NOT_RUN
 from .table import memory_text, times_text
@@ -48,7 +49,29 @@ def print_matrix(judged, valid, limits, isolation, out):
     for index, row in enumerate(valid):
         lines.append([row.shown] + [cell_text(candidate.runs[index]) if candidate.built else "not built"
                                        for candidate in judged])
-    columns(lines, out)
+    columns(lines + score_lines(judged), out)
+
+
+def points_text(points):
+    return "-" if points is None else str(points)
+
+
+def score_lines(judged):
+    """The matrix's last rows on a set with subtasks: each subtask's points
+    per candidate (all of them when it passes every test of the subtask,
+    else 0), then each one's score."""
+    if not judged or judged[0].score is None:
+        return []
+    lines = []
+    for index, entry in enumerate(judged[0].score["subtasks"]):
+        lines.append([f"subtask {entry['name']} ({entry['max']})"] +
+                     [points_text(candidate.score["subtasks"][index]["points"]) for candidate in judged])
+    lines.append(["score"] + [score_text(candidate.score) for candidate in judged])
+    return lines
+
+
+def score_text(score):
+    return f"{points_text(score['points'])}/{score['max']}"
 
 
 def caught_text(candidate, valid):
@@ -64,15 +87,23 @@ def caught_text(candidate, valid):
 
 
 def expected_text(candidate):
-    """The expectation column: the folder's, or the source's own statement."""
+    """The expectation column: the folder's, or the source's own statement;
+    the score it declares after it."""
     if candidate.expected_results is not None:
-        return candidate.judged_by
-    return candidate.expectation or "-"
+        rule = expected_results.TAG + " " + ", ".join(candidate.expected_results)
+    else:
+        rule = candidate.expectation
+    declared = None if candidate.score is None else candidate.score["declared"]
+    if declared is None:
+        return candidate.judged_by if candidate.expected_results is not None else rule or "-"
+    low, high = declared
+    return ", ".join(([rule] if rule else []) + [f"score {low}" if low == high else f"score {low} to {high}"])
 
 
 def print_candidates(judged, valid, out):
-    lines = [[candidate.label, expected_text(candidate), caught_text(candidate, valid)]
-             for candidate in judged]
+    lines = [[candidate.label, expected_text(candidate)]
+             + ([] if candidate.score is None else [f"score {score_text(candidate.score)}"])
+             + [caught_text(candidate, valid)] for candidate in judged]
     out.write("candidates:\n")
     columns(lines, out)
     for candidate in judged:

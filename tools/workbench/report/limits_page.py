@@ -19,7 +19,7 @@ STYLE = """
 """
 WIDTH, LABELS, ROW, TOP, RIGHT = 760, 280, 22, 36, 20
 LETTER = 6.5          # pixels a letter of the 11 px labels takes, about
-ROLE_COLOURS = {"accepted": "#2b8a3e", "too_slow": "#1864ab", "too_big": "#862e9c"}
+ROLE_COLOURS = {"accepted": "#2b8a3e", "too_slow": "#1864ab", "too_big": "#862e9c", "partial": "#e67700"}
 UNITS = {"time": "s", "memory": "MiB"}
 KEYS = {"time": ("cpu_seconds", 1, Verdict.TIME_LIMIT), "memory": ("peak_kib", 1024, Verdict.MEMORY_LIMIT)}
 
@@ -115,6 +115,28 @@ def arithmetic(limits, what, text):
             f'x {values["margin"]:g}</p>')
 
 
+def decisive_run(run, words, text):
+    if not isinstance(run, dict) or number(run.get("value")) is None:
+        return ""
+    stopped = "stopped at " if run.get("stopped") else ""
+    return (f"; {words}: {stopped}{text(amount(number(run.get('value')), 'time'))} on {text(run.get('file'))} "
+            f"({text(run.get('subtask'))})")
+
+
+def partial_scores(limits, text):
+    """Each partial candidate's score under the proposed limits, and the runs that decide it."""
+    items = []
+    for candidate in dicts(limits.get("candidates")):
+        score = candidate.get("score")
+        if not isinstance(score, dict):
+            continue
+        items.append(f"<li>{text(candidate.get('label'))}: score {text(score.get('at_limit'))}/"
+                     f"{text(score.get('max'))} {text(score.get('status'))}"
+                     f"{decisive_run(score.get('under'), 'under', text)}{decisive_run(score.get('over'), 'over', text)}"
+                     "</li>")
+    return f'<p>Partial candidates under the proposed limits:</p><ul>{"".join(items)}</ul>' if items else ""
+
+
 def section(document, text):
     limits = document.get("limits")
     if not isinstance(limits, dict):
@@ -128,6 +150,7 @@ def section(document, text):
     for what in ("time", "memory"):
         parts.append(arithmetic(limits, what, text))
         parts.append(chart(limits, what, text))
+    parts.append(partial_scores(limits, text))
     sensitive = dicts(limits.get("sensitive"))
     if sensitive:
         items = "".join(f"<li>{text(entry.get('label'))}: sensitive to the {text(entry.get('limit'))} limit</li>"

@@ -8,7 +8,7 @@ from .candidate_text import columns
 from ..run.isolation import measured_words, sandbox_words
 from ..names import plural
 
-ROLE_NAMES = {"accepted": "accepted", "too_slow": "too slow", "too_big": "too big"}
+ROLE_NAMES = {"accepted": "accepted", "too_slow": "too slow", "too_big": "too big", "partial": "partial"}
 UNITS = {"time": "s", "memory": "MiB"}
 OPTIONS = {"time": ("--time-factor", "--time-round", "--time-margin"),
            "memory": ("--memory-factor", "--memory-round", "--memory-margin")}
@@ -87,8 +87,27 @@ def print_limit(result, what, out):
               f"{amount(proposal['under'], what)}, {wrong} at least {amount(proposal['over'], what)} on some input\n")
     lines = [[standing["label"], standing_text(standing[what], what)] for standing in result["candidates"]
              if standing[what]["status"] is not None]
+    if what == "time":
+        lines += [[standing["label"], score_text(standing["score"])] for standing in result["candidates"]
+                  if standing.get("score")]
     if lines:
         columns(lines, out, "    ")
+
+
+def score_text(score):
+    """A partial candidate against the time limit: its score there, and the runs that decide it."""
+    low_high = score["declared"]
+    wanted = "" if low_high is None else \
+        f" (declared {low_high[0]}" + ("" if low_high[0] == low_high[1] else f" to {low_high[1]}") + ")"
+    words = [f"score {score['at_limit']}/{score['max']}{wanted} {score['status']}"]
+    if score["under"]:
+        under = score["under"]
+        words.append(f"under: at most {amount(under['value'], 'time')} on {under['shown']} ({under['subtask']})")
+    if score["over"]:
+        over = score["over"]
+        value = amount(over["value"], "time")
+        words.append(f"over: {'stopped at ' if over['stopped'] else ''}{value} on {over['shown']} ({over['subtask']})")
+    return "; ".join(words)
 
 
 def print_report(result, valid, out):
@@ -97,6 +116,12 @@ def print_report(result, valid, out):
     print_limit(result, "memory", out)
     for label, what in result["sensitive"]:
         standing = next(s for s in result["candidates"] if s["label"] == label)
+        if standing.get("score"):
+            score = standing["score"]
+            out.write(f"sensitive to the time limit: {label} scores {score['slower']} at "
+                      f"{amount(result['time']['under'], 'time')}, {score['at_limit']} at the limit and "
+                      f"{score['faster']} at {amount(result['time']['over'], 'time')}\n")
+            continue
         state = standing[what]
         out.write(f"sensitive to the {what} limit: {label}, {amount(state['value'], what)} on {state['shown']} "
                   f"(limit {plain(result[what]['limit'])} {UNITS[what]}, margins "

@@ -146,41 +146,51 @@ def run(argv, folder, limits, isolation, stdin=None, keep=KEPT, errors=0, merge_
 
 
 def run_in_box(box, argv, limits, isolation, place, stdin_name, program, placed, merge_errors=False,
-               box_size=None):
+               box_size=None, keep=KEPT + 1, errors=0):
     """Runs argv (paths inside the sandbox) in a fresh box of box, the
     sandbox of the calling thread, with the files placed (descriptors)
     copied into it by the names in place, in a control group of its own
-    where isolation has them, reading its standard output (and its standard
-    error with it when merge_errors). (how it ended, its output, the box's
-    folder or None.)"""
+    where isolation has them, reading its standard output, keep bytes of it
+    kept (and its standard error with it when merge_errors, else errors
+    bytes of it on their own, none: dropped). (how it ended, its output, the
+    box's folder or None.)"""
     ended = Ended(isolation=isolation.sandbox, wall_text=limits.wall_text)
     group = isolation.new_group(limits)
     read_end, write_end = os.pipe2(os.O_CLOEXEC)
-    errors = write_end if merge_errors else os.open(os.devnull, os.O_WRONLY | os.O_CLOEXEC)
+    error_read = None
+    if merge_errors:
+        error_write = write_end
+    elif errors:
+        error_read, error_write = os.pipe2(os.O_CLOEXEC)
+    else:
+        error_write = os.open(os.devnull, os.O_WRONLY | os.O_CLOEXEC)
     joins = []
     sizes = {} if box_size is None else {"box_size": box_size, "tmp_size": box_size}
     try:
         joins = [os.open(path, os.O_WRONLY | os.O_CLOEXEC) for path in (group.join_files() if group else [])]
         RUNNING.add(box.pid)
         start = time.monotonic()
-        box.start(argv, box_limits(limits, group, **sizes), place, stdin_name, program, write_end, errors,
+        box.start(argv, box_limits(limits, group, **sizes), place, stdin_name, program, write_end, error_write,
                   placed, joins)
     except BaseException:
         os.close(read_end)
+        if error_read is not None:
+            os.close(error_read)
         if group:
             group.remove()
         RUNNING.discard(box.pid)
         raise
     finally:
         os.close(write_end)
-        if errors != write_end:
-            os.close(errors)
+        if error_write != write_end:
+            os.close(error_write)
         for fd in joins:
             os.close(fd)
-    output = Output(read_end, KEPT + 1)
+    output = Output(read_end, keep)
+    outputs = [output] + ([Output(error_read, errors)] if error_read is not None else [])
     killed = True
     try:
-        watch([output], box.ended(), start, limits, group, ended)
+        watch(outputs, box.ended(), start, limits, group, ended)
         ended.wall_seconds = time.monotonic() - start
         killed = ended.cpu_exceeded or ended.wall_exceeded
     finally:
@@ -196,8 +206,9 @@ def run_in_box(box, argv, limits, isolation, place, stdin_name, program, placed,
             RUNNING.discard(box.pid)
             if group:
                 group.end_all()
-            output.take()
-            os.close(read_end)
+            for each in outputs:
+                each.take()
+                os.close(each.fd)
     if group is not None:
         measure(ended, group, None, None, None)
     else:
@@ -215,6 +226,7 @@ def run_in_box(box, argv, limits, isolation, place, stdin_name, program, placed,
             os.close(folder_fd)
         raise Interrupted()
     ended.stdout = output.kept()
+    ended.stderr = outputs[1].kept() if len(outputs) > 1 else b""
     return ended, ended.stdout, folder_fd
 
 

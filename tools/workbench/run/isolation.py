@@ -31,10 +31,11 @@ PROGRAMS_FOLDER = "programs"
 
 
 class Isolation:
-    def __init__(self, use_sandbox, build, scratch_root):
+    def __init__(self, use_sandbox, build, scratch_root, runs="the candidates"):
         """Finds the sandbox and proves it can run a box, once; Usage, with
         the reason and the remedy, when it cannot and the user did not give
-        --no-sandbox. The candidates' programs are copied under scratch_root."""
+        --no-sandbox (runs: what would run in it, as the reason names it).
+        The candidates' programs are copied under scratch_root."""
         self.layout = None
         self.sandboxes = None
         self.bwrap = None
@@ -45,7 +46,7 @@ class Isolation:
         if use_sandbox:
             self.bwrap = sandbox.find_bwrap()
             if self.bwrap is None:
-                raise Usage("no sandbox for the candidates: bubblewrap (bwrap) is not installed; install it "
+                raise Usage(f"no sandbox for {runs}: bubblewrap (bwrap) is not installed; install it "
                             f"(apt-get install bubblewrap), or {NOT_WITHOUT}")
             helper = programs.locate(["sandbox_run"], build)["sandbox_run"]
         self.layout = cgroup.find()
@@ -56,7 +57,7 @@ class Isolation:
                 self.sandboxes.prove()
             except SandboxFailure as failure:
                 self.close()
-                raise Usage(f"no sandbox for the candidates: {failure}; they run only in one, or {NOT_WITHOUT}")
+                raise Usage(f"no sandbox for {runs}: {failure}; they run only in one, or {NOT_WITHOUT}")
 
     @property
     def sandbox(self):

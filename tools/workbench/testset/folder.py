@@ -13,9 +13,8 @@ import tempfile
 
 from ..errors import Failure
 from ..outdir import folder_mode, put_in_place
-from .subtasks import SUBTASKS
-
 MARK = ".made-by-make-set"
+SUBTASKS = "subtasks.json"    # a set made with subtasks: their record (subtasks.py)
 # The same bytes from a checkout (tools/make-set) and installed (tambril-make-set).
 MARK_TEXT = b"A test set made by make-set from a plan; making it again replaces this folder whole.\n"
 ORDER_HEADING = b"Its inputs in the plan's order:\n"

@@ -9,7 +9,8 @@ import os
 from ..errors import Usage
 from ..names import shown
 from .inputs import is_made_set
-from .subtasks import BOUNDS, SUBTASKS, Subtask, parse
+from .folder import SUBTASKS
+from .subtasks import BOUNDS, Subtask, parse
 
 FIGURES = {"n": int, "m": int, "marked": int, "forest": bool, "bipartite": bool, "connected": bool, "isolated": int}
 

@@ -4,7 +4,7 @@ constraint is one of the input validator's flags, so a packager writes a
 test group's `input_validator_flags` from them; and a test belongs to every
 subtask whose constraints its figures meet, worked out from one
 `input_validator --figures` run per valid input, never stated by hand.
-The made set records them in its file SUBTASKS, for check-tests and
+The made set records them in its file SUBTASKS (folder.py), for check-tests and
 tambril-package to read without the plan."""
 
 import collections
@@ -16,7 +16,6 @@ from .canonical import canonical
 from ..errors import Usage
 from ..names import shown
 
-SUBTASKS = "subtasks.json"
 NAME = re.compile(r"[a-z][a-z0-9_-]{0,39}")
 DIGITS = re.compile(r"0|[1-9][0-9]*")
 # A constraint with a value: its flag, the smallest value and the task's
