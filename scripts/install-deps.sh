@@ -25,6 +25,8 @@ test_packages=(
   fonts-dejavu-core   # the font the page is drawn in
   graphviz            # tambril-explain's drawings of small inputs: neato lays the graph out
   python3-jsonschema  # every --json report the tests make is held to tools/workbench/report/report.schema.json
+  texlive-latex-base  # tambril-package --format cms makes the statement's PDF with pdflatex...
+  poppler-utils       # ...and pdftotext reads it back
 )
 
 packages=("${build_packages[@]}")

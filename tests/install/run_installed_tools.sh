@@ -64,6 +64,20 @@ printf 'subtask tiny 40 max_n=2\nsubtask all 60\npair path n=2 marks=end seed=1 
 [ "$(grep -o '"input": "[a-z]*.in".*"subtasks": \[[^]]*\]' with-subtasks/subtasks.json | sed 's/, "figures.*"subtasks"//')" = \
   '"input": "pair.in": ["tiny", "all"]
 "input": "triangle.in": ["all"]' ] || fail "tambril-make-set's subtasks.json: $(cat with-subtasks/subtasks.json)"
+# That set as a CMS task: each subtask's tests by codename, the sample 000 in
+# a subtask of its own; without pdflatex, the refusal that says so.
+status=0
+"$bin/tambril-package" --format cms with-subtasks cms > out 2> err || status=$?
+if command -v pdflatex > /dev/null; then
+  [ "$status" = 0 ] || fail "tambril-package --format cms exited $status: $(cat err)"
+  [ "$(grep '^- ' cms/cms/tambril/task.yaml)" = '- [0, "^(?:000)$"]
+- [40, "^(?:001)$"]
+- [60, "^(?:001|002)$"]' ] && [ "$(head -c 5 cms/cms/tambril/statement/statement.pdf)" = %PDF- ] \
+    || fail "tambril-package --format cms made: $(cat cms/cms/tambril/task.yaml)"
+else
+  [ "$status" = 2 ] && grep -q '^package: pdflatex is not installed' err && [ ! -e cms ] \
+    || fail "tambril-package --format cms without pdflatex exited $status: $(cat err)"
+fi
 [ "$(cat packages/legacy/tambril/data/sample/01-example.ans)" = 3 ] || fail "no sample with its answer 3"
 [ -f packages/legacy/tambril.zip ] && [ -f packages/2025-09/tambril/data/invalid_input/01-repeated.in ] \
   && [ -f packages/2025-09/tambril/submissions/accepted/parity_walks.cpp ] \

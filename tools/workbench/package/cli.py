@@ -2,12 +2,14 @@
 packages and the zip made in memory, every input checked by the validator,
 and written into OUTDIR whole."""
 
+import shutil
 import sys
 
 from .. import command_line, programs as lookup
 from ..errors import Failure, Usage
 from ..names import shown
-from . import archive, data, made_set, metadata, pictures, sample, shipped, statement, submissions
+from . import archive, cms_statement, cms_task, data, made_set, metadata, pdf, pictures, sample, sample_figure
+from . import set_subtasks, shipped, statement, submissions
 from ..testset import validator
 from ..testset.canonical import NotATask, canonical
 from ..outdir import check_target
@@ -20,12 +22,21 @@ PROG = "package"
 HEAD = """
 
 Makes, from SET, a test set that make-set made, contest problem packages in
-OUTDIR:
+OUTDIR; those of the Kattis package format by default (--format kattis):
 
   OUTDIR/2025-09/NAME/     the package format's version 2025-09 (BAPCtools)
   OUTDIR/legacy/NAME/      its legacy version (verifyproblem, Kattis)
   OUTDIR/legacy/NAME.zip   the legacy one zipped as DOMjudge imports it, with
                            the statement as problem.html too
+
+and with --format cms (or all, both kinds) a CMS task folder:
+
+  OUTDIR/cms/NAME/         task.yaml, statement/statement.pdf (by pdflatex),
+                           input/ and output/: the sample as test 0, public,
+                           in a subtask of its own worth 0 points, then SET's
+                           valid tests in the plan's order; scored by
+                           subtask (GroupMin) as SET's subtasks.json says,
+                           or one subtask of every test worth 100
 
 NAME is the short name. Each holds problem.yaml, the statement in LaTeX,
 data/sample (the project's example), data/secret (SET's valid inputs in the
@@ -44,30 +55,48 @@ TAIL = """
 Exit status 0 when the packages are made; 1 when something fails while
 making them (an input the validator refuses, an invalid one it accepts,
 solution failing on the example, tambril-explain drawing no picture of a
-small case) or they cannot be written; 2 on bad usage,
-a SET that is not a made set or a value the formats cannot hold, before
+small case) or they cannot be written; 2 on bad usage, a SET that is not a
+made set (its subtasks.json included, for a CMS task), a value the formats
+cannot hold, or no pdflatex for a CMS task, before
 anything is written. OUTDIR is left as it was unless the status is 0."""
 
 # (option, the key metadata.py reads its text under, its lines of --help);
 # --build's come with where the programs are found.
 OPTIONS = (
+    ("--format", "format", "  --format F           kattis (the default), cms, or all: both"),
     ("--submissions", "submissions", "  --submissions DIR    the judges' solutions, in accepted/, wrong_answer/,\n"
                                      "                       time_limit_exceeded/, run_time_error/ and\n"
                                      "                       memory_limit_exceeded/ (packed as run_time_error/)\n"
-                                     "                       (default: the project's own)"),
+                                     "                       (default: the project's own); Kattis packages only"),
     ("--time-limit", "time_limit", "  --time-limit S       seconds a run, a whole number from 1 to 60 (default 2,\n"
                                    "                       check-tests' own); in problem.yaml of 2025-09 and in\n"
                                    "                       legacy's .timelimit (verifyproblem derives its own)"),
     ("--memory-limit", "memory_limit", "  --memory-limit MIB   from 16 to 65536 (default 256, check-tests' own)"),
     ("--name", "name", "  --name TEXT          the problem's name and title (default Tambril)"),
     ("--short-name", "short_name", "  --short-name NAME    the packages' folder name, a-z and 0-9 (default tambril);\n"
-                                   "                       the uuid is made from it, the same on every run"),
+                                   "                       the uuid is made from it, the same on every run; the\n"
+                                   "                       CMS task's name, which may hold A-Z, '_' and '-' too"),
     ("--license", "license", "  --license L          public domain, cc0, cc by, cc by-sa, educational or\n"
                              "                       permission (default cc by)"),
     ("--rights-owner", "rights_owner",
      "  --rights-owner TEXT  (default the tambril-solvers authors; none for public domain)"),
     ("--source", "source", "  --source TEXT        (default tambril-solvers)"),
 )
+
+
+# Each --format: the kinds of package it makes.
+KATTIS, CMS = "kattis", "cms"
+FORMATS = {KATTIS: (KATTIS,), CMS: (CMS,), "all": (KATTIS, CMS)}
+
+
+def chosen_formats(options):
+    value = options.get("format", KATTIS)
+    if value not in FORMATS:
+        raise Usage(f"--format {value!r}: one of " + ", ".join(FORMATS) + " (see --help)")
+    if value == CMS and "submissions" in options:
+        raise Usage("--submissions: a CMS task holds no submissions; they go into the Kattis packages "
+                    "(--format kattis or all)")
+    return FORMATS[value]
 
 
 def command_name():
@@ -143,13 +172,20 @@ def main(argv):
     notes = []
     try:
         options, set_path, outdir = parse_arguments(argv)
-        info = metadata.make_metadata({key: options.get(key) for key in metadata.DEFAULTS})
+        formats = chosen_formats(options)
+        info = metadata.make_metadata({key: options.get(key) for key in metadata.DEFAULTS},
+                                      metadata.check_short_name if KATTIS in formats else cms_task.check_task_name)
+        if CMS in formats:
+            cms_task.check_title(info)
+            pdflatex = pdf.require()
         tests = made_set.read_made_set(set_path, notes)
         check_target(outdir, MARK, "tambril-package")
         secret = canonical_tests([test for test in tests if test.answer is not None])
         invalid = [test for test in tests if test.answer is None]
-        note_same_inputs(secret, notes)
-        judges = submissions.submission_files(options.get("submissions", shipped.submissions_path()), notes)
+        judges = {}
+        if KATTIS in formats:
+            note_same_inputs(secret, notes)
+            judges = submissions.submission_files(options.get("submissions", shipped.submissions_path()), notes)
         example_path = shipped.example_path()
         try:
             example = canonical(sample.read_example(example_path))
@@ -166,19 +202,30 @@ def main(argv):
         sample_case = (example, sample.answer_of(example, programs["solution"], f"the example {shown(example_path)}"))
         sample_name = f"data/sample/01-{data.SAMPLE_NAME}"
         cases = {sample_name: example, **{f"data/secret/{name}": test.data for name, test in data.numbered(secret)}}
-        drawn = pictures.picture_files(PROG, lambda: lookup.locate(("explain",), options.get("build"))["explain"],
-                                       cases, notes)
+        drawn = {}
+        if KATTIS in formats:   # a CMS task has no place for a case's picture
+            drawn = pictures.picture_files(PROG, lambda: lookup.locate(("explain",), options.get("build"))["explain"],
+                                           cases, notes)
 
         short = info.short_name
         files = {}
-        for version in (CURRENT, LEGACY):
+        for version in (CURRENT, LEGACY) if KATTIS in formats else ():
             for path, content in package_files(version, info, sample_case, secret, invalid, judges, drawn).items():
                 files[f"{version}/{short}/{path}"] = content
-        legacy = {path[len(f"{LEGACY}/{short}/"):]: content for path, content in files.items()
-                  if path.startswith(f"{LEGACY}/{short}/")}
-        # DOMjudge shows the statement only from a finished page at the zip's root.
-        page = statement.statement_html(info, drawn.get(f"{sample_name}.svg"))
-        files[f"{LEGACY}/{short}.zip"] = archive.zipped({**legacy, "problem.html": page})
+        if KATTIS in formats:
+            legacy = {path[len(f"{LEGACY}/{short}/"):]: content for path, content in files.items()
+                      if path.startswith(f"{LEGACY}/{short}/")}
+            # DOMjudge shows the statement only from a finished page at the zip's root.
+            page = statement.statement_html(info, drawn.get(f"{sample_name}.svg"))
+            files[f"{LEGACY}/{short}.zip"] = archive.zipped({**legacy, "problem.html": page})
+        groups = ()
+        if CMS in formats:
+            groups = set_subtasks.groups(set_path, secret, check)
+            drawing = sample_figure.figure(shutil.which(pictures.LAYOUT_PROGRAM), example, notes)
+            statement_pdf = pdf.build(pdflatex, cms_statement.document(info, sample_case, groups, drawing),
+                                      f"--name {info.name!r}")
+            for path, content in cms_task.task_files(info, sample_case, secret, groups, statement_pdf).items():
+                files[f"{cms_task.FOLDER}/{short}/{path}"] = content
         write_packages(outdir, files, executable={f"{CURRENT}/{short}/{RUN_PATH}"})
     except Usage as reason:
         report_notes(notes)
@@ -193,11 +240,17 @@ def main(argv):
     except KeyboardInterrupt:
         return 130
     report_notes(notes)
-    counts = ", ".join(counted(number, what) for number, what in
-                       ((len(secret), "secret test"), (len(invalid), "invalid input"), (len(judges), "submission"),
-                        (len(drawn), "picture")))
-    print(f"{PROG}: made {short} in {outdir}: {CURRENT}/{short}/, {LEGACY}/{short}/ and {LEGACY}/{short}.zip; "
-          f"{counts}; time limit {info.time_limit} s, memory {info.memory_limit} MiB")
+    places, figures = [], [(len(secret), "secret test")]
+    if KATTIS in formats:
+        places += [f"{CURRENT}/{short}/", f"{LEGACY}/{short}/", f"{LEGACY}/{short}.zip"]
+        figures += [(len(invalid), "invalid input"), (len(judges), "submission"), (len(drawn), "picture")]
+    if CMS in formats:
+        places.append(f"{cms_task.FOLDER}/{short}/")
+        figures.append((len(groups), "subtask"))
+    made = " and ".join(filter(None, (", ".join(places[:-1]), places[-1])))
+    counts = ", ".join(counted(number, what) for number, what in figures)
+    print(f"{PROG}: made {short} in {outdir}: {made}; {counts}; time limit {info.time_limit} s, "
+          f"memory {info.memory_limit} MiB")
     return 0
 
 

@@ -89,8 +89,9 @@ def whole_number(option, value, low, high, unit):
     return int(value)
 
 
-def make_metadata(options):
-    """The checked metadata from the options given (names as in DEFAULTS)."""
+def make_metadata(options, short_name_check=check_short_name):
+    """The checked metadata from the options given (names as in DEFAULTS);
+    short_name_check holds the short name to the rules of the packages made."""
     given = {**DEFAULTS, **{key: value for key, value in options.items() if value is not None}}
     license_ = check_license(given["license"])
     rights_owner = check_text("--rights-owner", given["rights_owner"])
@@ -100,7 +101,7 @@ def make_metadata(options):
         rights_owner = None
     return Metadata(
         name=check_name(given["name"]),
-        short_name=check_short_name(given["short_name"]),
+        short_name=short_name_check(given["short_name"]),
         license=license_,
         rights_owner=rights_owner,
         source=check_text("--source", given["source"]),
