@@ -90,12 +90,13 @@ subtasks: 3, 100 points
   trees    30 points  forest max_n=3: 3 tests, latest answer at step 2
     N = 3: line.in
     M = 2: line.in
-    feature gaps: 4 of the 19 features its constraints allow:
+    feature gaps: 5 of the 20 features its constraints allow:
       subtask trees: no test has a two-coloured component marked on both sides
       subtask trees: no test has a component with edges and no mark
       subtask trees: no test where the odd-step count wins
       subtask trees: no valid test where tambril's loop ends after step 4
-    not asked, its constraints rule them out: n_max, m_max, components_many, odd_cycle, late_answer, tambril_wraps
+      subtask trees: no valid test where tambril's loop runs on until W wraps
+    not asked, its constraints rule them out: n_max, m_max, components_many, odd_cycle, late_answer
   small    50 points  max_n=3: 4 tests, latest answer at step 2
     N = 3: line.in, triangle.in
     M = 3: triangle.in
@@ -130,7 +131,7 @@ grep -qF '<span title="forest: a forest has no cycle at all">odd_cycle</span>' s
 status=0
 "$source/tools/check-tests" --build "$build" --require-all set2 > out 2> err || status=$?
 [ "$status" -eq 1 ] || fail "check-tests --require-all exited $status on set2's feature gaps, not 1"
-grep -qx '    feature gaps: 4 of the 19 features its constraints allow, a failure under --require-all:' out ||
+grep -qx '    feature gaps: 5 of the 20 features its constraints allow, a failure under --require-all:' out ||
   fail "no feature gaps line under --require-all: $(cat out)"
 
 # A malformed subtasks.json is bad usage: exit 2, the file named, no report.

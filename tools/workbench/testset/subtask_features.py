@@ -8,7 +8,13 @@ The arguments lean on how marks spread: after step t >= 1 a vertex is
 marked exactly when a walk of length t joins it to a vertex that was marked
 at step 0 and has a neighbour. A marked vertex with a neighbour is marked
 again two steps later (over the edge and back), so from step 1 on the even
-steps' marked sets only grow, and so do the odd ones'."""
+steps' marked sets only grow, and so do the odd ones'.
+
+No rule rules out an ending of tambril's loop: that loop runs on the graph
+tambril reads, and from a valid file in another layout it reads other
+marks and edges (numbers above 1 among the marks), so that a file without
+a mark can still end it after step 4. Only a file without edges leaves it
+nothing to misread."""
 
 from .features import FEATURES
 from .subtasks import BOUNDS
@@ -83,23 +89,17 @@ RULES = (
      "nothing is marked: N >= 1 vertices stay unmarked, no component or vertex holds a mark"),
     ("max_marked = 0", NO_MARK, ("even_wins", "odd_wins", "known_difference", "late_answer"),
      "every count is 0, a tie that the initial count wins, at step 0"),
-    ("max_marked = 0", NO_MARK, ("loop_4", "loop_5", "tambril_wraps"),
-     "nothing is marked after step 1, where tambril's loop then ends"),
     ("no_isolated, max_marked <= 1", both(has("no_isolated"), at_most("max_marked", 1)), ("marks_all",),
      "without isolated vertices N >= 2, and every vertex marked is two marks at least"),
-    ("connected, forest or bipartite, max_marked <= 1", both(has("connected"), two_coloured, at_most("max_marked", 1)),
-     ("loop_4",),
-     "one two-coloured component settles with period 1 only with marks on both sides or none; with none "
-     "(or N = 1) nothing is marked after step 1 and tambril's loop ends there"),
     ("no room for an edge", NO_EDGE,
      ("connected", "components_many", "odd_cycle", "one_side", "both_sides", "unmarked_component"),
      "every vertex is isolated: no component has an edge"),
     ("no room for an edge", NO_EDGE,
-     ("even_wins", "odd_wins", "period_2", "late_answer", "loop_4", "loop_5", "tambril_wraps"),
+     ("even_wins", "odd_wins", "period_2", "late_answer"),
      "every vertex is isolated: nothing is marked after step 0"),
-    ("forest or bipartite, max_n <= 5", both(two_coloured, at_most("max_n", 5)), ("tambril_wraps",),
-     "the loop runs on only when a count changes after step 4, and without an odd cycle each parity's "
-     "count is final by step N - 1 <= 4"),
+    ("no room for an edge", NO_EDGE, ("loop_4", "loop_5", "tambril_wraps"),
+     "after N the file holds only 0s and 1s, however laid out: tambril reads no mark above 1 and no edge "
+     "between two vertices of 1 to N, so nothing is marked after step 1, where its loop ends"),
     ("room for fewer than 2 edges, or max_n <= 3", lambda b: room_below(2)(b) or at_most("max_n", 3)(b),
      ("components_many",), "two components with edges need two edges and four vertices"),
     ("room for fewer than 3 edges, or max_n <= 2", lambda b: room_below(3)(b) or at_most("max_n", 2)(b),
