@@ -2,7 +2,8 @@
 # Makes the project's own set from plan/tambril.plan and checks it whole:
 # each input is what its generator call writes again; check-tests
 # --require-all finds every input in order (the invalid ones refused) and
-# every one of its features covered; the latest answer is the latest the
+# every one of its features covered, and each subtask every feature its
+# constraints allow; the latest answer is the latest the
 # limits allow, and the solutions that stop after a fixed number of steps
 # are caught by it; and every program in tests/submissions gets the verdict
 # its folder names: the right ones pass, each wrong one is caught, and each
@@ -122,7 +123,7 @@ if summary["latest_answer_at"] != 3996 or not late:
 subtasks = document["subtasks"]["subtasks"]
 if [s["name"] for s in subtasks] != ["small", "one-mark", "forest", "connected-bipartite", "no-isolated", "full"]:
     problems.append(f"check-tests reports the subtasks {[s['name'] for s in subtasks]}")
-problems += [gap for s in subtasks for gap in s["gaps"]]
+problems += [gap for s in subtasks for gap in s["gaps"] + s["feature_gaps"]]
 if [(s["max_n"], s["max_m"]) for s in subtasks] != [(100, 4950), (2000, 200000), (2000, 1999),
                                                      (2000, 200000), (2000, 200000), (2000, 200000)]:
     problems.append(f"the subtasks' largest N and M: {[(s['max_n'], s['max_m']) for s in subtasks]}")
@@ -171,6 +172,29 @@ for problem in problems:
     print("FAIL:", problem, file=sys.stderr)
 sys.exit(1 if problems else 0)
 PY
+# A subtask's feature gap alone fails --require-all: the set with
+# bipartite-unmarked taken out of connected-bipartite, whose only test
+# without a mark it is, has every feature still, and that one gap.
+cp "$work/set/subtasks.json" "$work/subtasks.json"
+python3 - "$work/set/subtasks.json" <<'PY'
+import json, sys
+record = json.load(open(sys.argv[1]))
+for test in record["tests"]:
+    if test["input"] == "bipartite-unmarked.in":
+        test["subtasks"].remove("connected-bipartite")
+json.dump(record, open(sys.argv[1], "w"))
+PY
+status=0
+"$source/tools/check-tests" --build "$build" --jobs 2 --require-all "$work/set" > "$work/gap.txt" 2> /dev/null || status=$?
+[ "$status" -eq 1 ] || fail "a subtask's feature gap alone: check-tests --require-all exited $status, not 1"
+grep -q '^gaps: none' "$work/gap.txt" &&
+  grep -qx 'subtask gaps: none, every subtask has a test at its largest N and M' "$work/gap.txt" &&
+  [ "$(grep -e '^    feature gaps: [0-9]' -e '^      subtask ' "$work/gap.txt")" = \
+  "    feature gaps: 1 of the 22 features its constraints allow, a failure under --require-all:
+      subtask connected-bipartite: no test has a component with edges and no mark" ] ||
+  fail "a subtask's feature gap alone: $(grep -e '^gaps' -e 'feature gaps' -e '^      subtask' "$work/gap.txt")"
+cp "$work/subtasks.json" "$work/set/subtasks.json"
+
 # A subtask's gap alone fails --require-all: the set with small's tests at
 # N = 100 taken out of small has every feature still, and that one gap.
 python3 - "$work/set/subtasks.json" <<'PY'

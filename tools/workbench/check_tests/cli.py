@@ -56,7 +56,9 @@ breaks, tambril's errors) with the inputs that have it, and the gaps, the
 features that no input has ("no invalid test breaks line 72"), and the
 latest step at which an answer is first reached. A set that make-set made with
 subtasks (its subtasks.json) then shows each subtask's tests, those at its
-largest N and M, its latest answer and its gaps, and each input's subtasks.
+largest N and M, its latest answer and its gaps, the features of valid inputs
+its tests lack among those its constraints allow (a forest is not asked for an
+odd cycle), and each input's subtasks.
 A summary line ends the report.
 
 With --submissions or --candidate, candidate solutions are judged too: each
@@ -128,7 +130,8 @@ Exit status 0 when everything is in order, 1 when some row shows a problem or a
 candidate fails its expectation or a limit of --suggest-limits is not met by
 a candidate that must go over it (or, with --require-all, some feature
 of valid inputs, or any with a made set's invalid inputs, has no input, or a
-subtask has a gap), 2 on
+subtask has a gap: no test at its largest N or M, or none with a feature its
+constraints allow), 2 on
 bad usage (a missing or unreadable DIR or PROGRAM, a program that cannot be
 run, a DIR with none of the five folders, a limit that is not a number above
 0, a memory limit below what the solvers need, an unknown verdict in

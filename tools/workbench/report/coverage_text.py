@@ -82,10 +82,25 @@ def print_coverage(rows, coverage, require_all, out):
             out.write(f"  and {len(notes) - NAMES_SHOWN} more\n")
 
 
+def print_subtask_features(s, require_all, out):
+    """A subtask's gaps among the features its constraints allow, and the
+    features they rule out."""
+    gaps, allowed = s["feature_gaps"], s["allowed"]
+    if gaps:
+        counted = ", a failure under --require-all" if require_all else ""
+        out.write(f"    feature gaps: {len(gaps)} of the {allowed} features its constraints allow{counted}:\n")
+        out.writelines(f"      {gap}\n" for gap in gaps)
+    else:
+        out.write(f"    feature gaps: none, it has every one of the {allowed} features its constraints allow\n")
+    if s["not_asked"]:
+        out.write(f"    not asked, its constraints rule them out: {', '.join(n['id'] for n in s['not_asked'])}\n")
+
+
 def print_subtasks(rows, covered, require_all, out):
-    """Each subtask of a made set: its points, tests, latest answer and the
-    tests at its largest N and M; then its gaps, which --require-all counts
-    as the features' gaps; then each input's subtasks."""
+    """Each subtask of a made set: its points, tests, latest answer, the
+    tests at its largest N and M and its feature gaps; then its limit gaps;
+    --require-all counts both as the features' gaps; then each input's
+    subtasks."""
     folder = common_folder(rows)
     short = {row.file: os.path.relpath(row.shown, folder) if folder else row.shown for row in rows}
     subtasks = covered["subtasks"]
@@ -98,6 +113,7 @@ def print_subtasks(rows, covered, require_all, out):
         for what, key in (("N", "n"), ("M", "m")):
             at = s["at_max_" + key]
             out.write(f"    {what} = {s['max_' + key]}: {names_text([short[f] for f in at]) if at else 'gap'}\n")
+        print_subtask_features(s, require_all, out)
     gaps = [gap for s in subtasks for gap in s["gaps"]]
     if gaps:
         out.write(f"subtask gaps{', a failure under --require-all' if require_all else ''}:\n")

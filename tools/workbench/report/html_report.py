@@ -169,10 +169,26 @@ def subtask_section(document):
                    f"<td>{text(' '.join(map(str, s.get('constraints') or [])) or 'full limits')}</td>"
                    f"<td>{count(s.get('tests'))}</td><td>{limit(s, 'n')}</td><td>{limit(s, 'm')}</td>"
                    f"<td>{text(s.get('latest_answer_at'))}</td>"
-                   f"<td>{text('; '.join(map(str, s.get('gaps') or [])) or 'none')}</td></tr>" for s in subtasks)
+                   f"<td>{text('; '.join(map(str, s.get('gaps') or [])) or 'none')}</td>"
+                   f"{subtask_feature_cells(s)}</tr>" for s in subtasks)
     return ('<h2 id="subtasks">Subtasks</h2><table class="subtasks"><tr><th>subtask</th><th>points</th>'
             '<th>constraints</th><th>tests</th><th>largest N: tests</th><th>largest M: tests</th>'
-            f'<th>latest answer</th><th>gaps</th></tr>{body}</table>')
+            '<th>latest answer</th><th>gaps</th><th>features</th><th>feature gaps</th><th>not asked</th></tr>'
+            f'{body}</table>')
+
+
+def subtask_feature_cells(s):
+    """How many of the features its constraints allow a subtask's tests have,
+    its feature gaps, and the features its constraints rule out (the reason
+    in the cell's title)."""
+    gaps = [str(gap) for gap in s.get("feature_gaps") or []]
+    not_asked = [n for n in s.get("not_asked") or [] if isinstance(n, dict)]
+    allowed = s.get("allowed")
+    have = f"{allowed - len(gaps)} of {allowed}" if isinstance(allowed, int) else "-"
+    gap_cell = "<br>".join(f'<span class="gap">{text(gap)}</span>' for gap in gaps) or "none"
+    asked_cell = ", ".join(f'<span title="{text(n.get("because"))}">{text(n.get("id"))}</span>'
+                           for n in not_asked) or "none"
+    return f"<td>{have}</td><td>{gap_cell}</td><td>{asked_cell}</td>"
 
 
 # ---------------------------------------------------------------- coverage matrix

@@ -1,7 +1,9 @@
 """A made set's subtasks as check-tests reads them from its subtasks.json:
 each valid input matched to its row by its path within the set, and each
 subtask's coverage: its tests, whether one sits at its largest N and at its
-largest M, its latest first answer step, and its gaps in words."""
+largest M, its latest first answer step, and its gaps in words; then the
+features of valid inputs its tests have, and its gaps among those its
+constraints allow."""
 
 import json
 import os
@@ -10,6 +12,7 @@ from ..errors import Usage
 from ..names import shown
 from .inputs import is_made_set
 from .folder import SUBTASKS
+from . import subtask_features
 from .subtasks import BOUNDS, Subtask, parse
 
 FIGURES = {"n": int, "m": int, "marked": int, "forest": bool, "bipartite": bool, "connected": bool, "isolated": int}
@@ -65,10 +68,7 @@ def largest(subtask):
     """The largest N and M the subtask allows: M no more than a simple graph
     of that N holds (N - 1 edges in a forest, N²/4 when two-coloured)."""
     bounds = dict(subtask.constraints)
-    n = bounds.get("max_n") or BOUNDS["max_n"][2]
-    most = n - 1 if "forest" in bounds else n * n // 4 if "bipartite" in bounds else n * (n - 1) // 2
-    m = bounds.get("max_m")
-    return n, min(BOUNDS["max_m"][2] if m is None else m, most)
+    return bounds.get("max_n") or BOUNDS["max_n"][2], subtask_features.edge_room(bounds)
 
 
 def coverage(found, rows):
@@ -92,9 +92,11 @@ def coverage(found, rows):
         result.append({"name": subtask.name, "points": subtask.points, "constraints": list(subtask.words()),
                        "tests": [row.file for row, _ in members], "max_n": n, "max_m": m,
                        "at_max_n": at_n, "at_max_m": at_m,
-                       "latest_answer_at": max(steps) if steps else None, "gaps": gaps})
+                       "latest_answer_at": max(steps) if steps else None, "gaps": gaps,
+                       **subtask_features.coverage(subtask, [row.features for row, _ in members])})
     return {"subtasks": result, "members": [{"file": row.file, "subtasks": test["subtasks"]} for row, test in matched]}
 
 
 def subtask_gaps(covered):
-    return [gap for subtask in (covered or {}).get("subtasks", []) for gap in subtask["gaps"]]
+    """What --require-all counts of the subtasks: their limit gaps and their feature gaps."""
+    return [gap for subtask in (covered or {}).get("subtasks", []) for gap in subtask["gaps"] + subtask["feature_gaps"]]
