@@ -70,10 +70,8 @@ def hand_on_to_main_thread():
 
     def hand_on():
         number = os.read(read_end, 1)[0]
-        try:
+        with contextlib.suppress(OSError):       # the run has ended meanwhile
             signal.pthread_kill(main, number)
-        except OSError:
-            pass         # the run has ended meanwhile
 
     threading.Thread(target=hand_on, name="signals", daemon=True).start()
 
@@ -154,10 +152,8 @@ def stop_all(threads=()):
 def kill_group(pid):
     """Kills the process group that pid leads (the one way every tool does);
     gone already is fine."""
-    try:
+    with contextlib.suppress(OSError):
         os.killpg(pid, signal.SIGKILL)
-    except OSError:
-        pass
 
 
 def children():
@@ -186,14 +182,12 @@ def end_children():
     leads its own (what it started too), then waits a moment for them to end."""
     killed = []
     for pid, group in children():
-        try:
+        with contextlib.suppress(OSError):
             if group == pid:
                 kill_group(pid)
             else:
                 os.kill(pid, signal.SIGKILL)
             killed.append(os.pidfd_open(pid))
-        except OSError:
-            pass
     deadline = time.monotonic() + EXIT_WAIT
     for fd in killed:
         try:
@@ -222,11 +216,9 @@ def run(prog, body, *arguments):
         if _received is None:
             raise
     stop_all()
-    try:
+    with contextlib.suppress(OSError):        # a terminal that hung up takes no more lines
         end_line()
         name = signal.Signals(_received).name
         sys.stderr.write(f"{prog}: interrupted by {name}" + (f" after {after}" if after else "") + "\n")
         sys.stderr.flush()
-    except OSError:
-        pass             # a terminal that hung up takes no more lines
     return 128 + _received

@@ -79,35 +79,31 @@ def read_output(folder, program, limit=OUTPUT_LIMIT):
         return None
 
 
-def place_task(folder, data):
-    with open(os.path.join(folder, "tambril.dat"), "wb") as file:
-        file.write(data)
-
-
 def run_in(program, path, folder, limits, isolation=TRUSTED, measured=False, keep=CAPTURE_LIMIT):
     """Runs program (its name; path, its file) in folder, which holds its
     tambril.dat, under limits (a wall limit: limits.Limits.of_wall); keep
     bytes of its standard output and error are kept."""
     ended = engine.run([path], folder, limits, isolation, keep=keep, errors=CAPTURE_LIMIT, measured=measured)
-    result = interpret(program, ended.status, ended.signal, read_output(folder, program), ended.stdout,
-                       ended.stderr, seconds=ended.wall_seconds if not ended.start_error else None,
-                       cpu_seconds=ended.cpu_seconds, kib=ended.peak_kib)
-    result.timed_out, result.start_error, result.wall_text = ended.wall_exceeded, ended.start_error, ended.wall_text
-    return result
+    return interpret(program, ended.status, ended.signal, read_output(folder, program), ended.stdout, ended.stderr,
+                     seconds=ended.wall_seconds if not ended.start_error else None, cpu_seconds=ended.cpu_seconds,
+                     kib=ended.peak_kib, timed_out=ended.wall_exceeded, start_error=ended.start_error,
+                     wall_text=ended.wall_text)
 
 
 def run(program, path, data, limits, folder=None, prefix="solvers.", **options):
     """Runs program on data (its tambril.dat) through run_in: in folder,
     made afresh, or else in a scratch folder of its own, which is removed
     again."""
-    if folder is not None:
+    scratch = folder is None
+    if scratch:
+        folder = tempfile.mkdtemp(prefix=prefix)
+    else:
         shutil.rmtree(folder, ignore_errors=True)
         os.mkdir(folder)
-        place_task(folder, data)
-        return run_in(program, path, folder, limits, **options)
-    scratch = tempfile.mkdtemp(prefix=prefix)
     try:
-        place_task(scratch, data)
-        return run_in(program, path, scratch, limits, **options)
+        with open(os.path.join(folder, "tambril.dat"), "wb") as file:
+            file.write(data)
+        return run_in(program, path, folder, limits, **options)
     finally:
-        shutil.rmtree(scratch, ignore_errors=True)
+        if scratch:
+            shutil.rmtree(folder, ignore_errors=True)

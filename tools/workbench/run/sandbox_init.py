@@ -32,6 +32,7 @@ not be made or joined: a fault of the sandbox, not of the candidate, or null), "
 counts where no control group does), "killed" (asked to), and /box passed
 along when the box was made. End of file on the socket ends the sandbox."""
 
+import contextlib
 import ctypes
 import errno
 import fcntl
@@ -95,10 +96,8 @@ def end_all():
     """Kills every other process of the sandbox and reaps it: orphans come to
     process 1, so when it has no child left, none is left at all."""
     while True:
-        try:
+        with contextlib.suppress(ProcessLookupError):
             os.kill(-1, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
         try:
             os.waitpid(-1, 0)
         except ChildProcessError:
@@ -114,11 +113,7 @@ def children_cpu():
 
 def words(text):
     """The key=value words of a helper's message."""
-    found = {}
-    for word in text.split()[1:]:
-        key, _, value = word.partition("=")
-        found[key] = value
-    return found
+    return dict(word.partition("=")[::2] for word in text.split()[1:])
 
 
 def spawn(message, fds, devnull, report, hello):

@@ -151,15 +151,12 @@ class Sandbox:
         ended, fds = self.receive(KILL_TIMEOUT if kill else None)
         if ended is None:
             raise self.failed("the sandbox ended during a run")
-        if ended.get("op") != "ended" or any(not isinstance(ended.get(name), kind)
-                                             for name, kind in ENDED_FIELDS.items()) or len(fds) > 1:
+        whole = ended.get("op") == "ended" and len(fds) <= 1 and all(isinstance(ended.get(name), kind)
+                                                                    for name, kind in ENDED_FIELDS.items())
+        if not whole or ended["fault"]:
             for fd in fds:
                 os.close(fd)
-            raise self.failed("the sandbox's report of a run is not whole")
-        if ended["fault"]:
-            for fd in fds:
-                os.close(fd)
-            raise self.failed(ended["fault"])
+            raise self.failed(ended["fault"] if whole else "the sandbox's report of a run is not whole")
         return ended, (fds[0] if fds else None)
 
     def release(self):

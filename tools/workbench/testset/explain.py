@@ -25,7 +25,7 @@ def read_document(run):
     try:
         document = json.loads(run.stdout)
     except ValueError:
-        return None, "wrote no JSON document"
+        document = None
     if not isinstance(document, dict) or not all(isinstance(document.get(key), dict)
                                                   for key in ("solution", "tambril")):
         return None, "wrote no JSON document"

@@ -35,11 +35,7 @@ def find_answer_file(input_path):
     NAME.out for NAME.dat or NAME.in, the first that exists; for each, an exact
     spelling before the first in byte order that differs only in letter case."""
     folder, name = os.path.split(input_path)
-    stem = name
-    for suffix in INPUT_SUFFIXES:
-        if name.lower().endswith(suffix):
-            stem = name[: -len(suffix)]
-            break
+    stem = next((name[:-len(suffix)] for suffix in INPUT_SUFFIXES if name.lower().endswith(suffix)), name)
     for suffix in ANSWER_SUFFIXES:
         wanted = stem + suffix
         if os.path.isfile(os.path.join(folder, wanted)):

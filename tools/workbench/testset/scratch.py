@@ -50,24 +50,9 @@ class WorkDirectories:
             self.local.work = None
 
 
-def copy_file(source, path):
-    """Copies the open file source to path inside the kernel where it can."""
-    with open(path, "wb") as target:
-        try:
-            offset = 0
-            while True:
-                sent = os.sendfile(target.fileno(), source.fileno(), offset, 1 << 30)
-                if sent == 0:
-                    return
-                offset += sent
-        except OSError:
-            if offset:
-                raise
-        shutil.copyfileobj(source, target)   # where sendfile cannot copy files
-
-
-def place_input(source, work):
-    """One scratch copy of the input, linked into each program's directory."""
+def place_input(input_path, work):
+    """One scratch copy of the input (inside the kernel, where it can be),
+    linked into each program's directory."""
     first = None
     for name in PROGRAM_DIRECTORIES:
         path = os.path.join(work, name, SCRATCH_INPUT)
@@ -77,6 +62,5 @@ def place_input(source, work):
                 continue
             except OSError:
                 pass          # a file system without links gets a copy
-        source.seek(0)
-        copy_file(source, path)
+        shutil.copyfile(input_path, path)
         first = first or path
