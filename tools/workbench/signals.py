@@ -102,14 +102,12 @@ class finishing(held):
     changes nothing; unless the step fails, which the signal then ends."""
 
     def __exit__(self, kind, value, traceback):
-        global _holding, _deferred, _received, _finished
-        if kind is not None or threading.current_thread() is not threading.main_thread():
-            return super().__exit__(kind, value, traceback)
-        _holding -= 1
-        _finished = True
-        if _deferred:
-            _deferred, _received = False, None
-        return False
+        global _deferred, _received, _finished
+        if kind is None and threading.current_thread() is threading.main_thread():
+            _finished = True
+            if _deferred:
+                _deferred, _received = False, None
+        return super().__exit__(kind, value, traceback)
 
 
 @contextlib.contextmanager

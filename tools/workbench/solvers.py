@@ -46,10 +46,7 @@ class SolverRun:
         self.assertion_expression = assertion_expression
         self.seconds, self.cpu_seconds, self.kib, self.wall_text = seconds, cpu_seconds, kib, wall_text
 
-    @property
-    def returncode(self):
-        """The status the way subprocess gives it: a signal as its negative."""
-        return -self.signal if self.signal is not None else self.status
+    returncode = engine.Ended.returncode
 
 
 def interpret(program, status, signal, written, stdout=b"", stderr=b"", **measured):

@@ -11,8 +11,9 @@ candidate; where no group measures such a run, GNU time reports its peak
 memory."""
 
 import os
+import shutil
 
-from . import cgroup, sandbox
+from . import cgroup
 from .. import programs
 from ..errors import SandboxFailure, Usage
 from ..limits import FILE_SIZE_LIMIT, PROCESS_LIMIT
@@ -35,23 +36,20 @@ class Isolation:
         """Finds the sandbox and proves it can run a box, once; Usage, with
         the reason and the remedy, when it cannot and the user did not give
         --no-sandbox. The candidates' programs are copied under scratch_root."""
-        self.layout = None
         self.sandboxes = None
-        self.bwrap = None
         self.programs = os.path.join(scratch_root, PROGRAMS_FOLDER)
         os.mkdir(self.programs)
         os.chmod(self.programs, 0o755)     # the boxes' user reads each program through it
-        self.why_not = "--no-sandbox"
         if use_sandbox:
-            self.bwrap = sandbox.find_bwrap()
-            if self.bwrap is None:
+            bwrap = shutil.which("bwrap")
+            if bwrap is None:
                 raise Usage("no sandbox for the candidates: bubblewrap (bwrap) is not installed; install it "
                             f"(apt-get install bubblewrap), or {NOT_WITHOUT}")
             helper = programs.locate(["sandbox_run"], build)["sandbox_run"]
         self.layout = cgroup.find()
         self.gnu_time = None if self.layout else find_gnu_time()
         if use_sandbox:
-            self.sandboxes = Sandboxes(self.bwrap, helper, self.programs, self.sandbox_home())
+            self.sandboxes = Sandboxes(bwrap, helper, self.programs, self.sandbox_home())
             try:
                 self.sandboxes.prove()
             except SandboxFailure as failure:
@@ -72,10 +70,8 @@ class Isolation:
 
     def describe(self):
         """The facts a report states about every run."""
-        return {"sandbox": self.sandbox, "sandbox_missing": None if self.sandboxes else self.why_not,
+        return {"sandbox": self.sandbox, "sandbox_missing": None if self.sandboxes else "--no-sandbox",
                 "measured_by": self.measured_by, "memory_limit_by": self.memory_limit_by}
-
-
     def new_group(self, limits):
         """A control group for one run, or None where none can be made."""
         if self.layout is None:

@@ -26,10 +26,8 @@ import fcntl
 import glob
 import os
 import pwd
-import shutil
 import sys
 
-BWRAP = "bwrap"
 SYSTEM_FOLDERS = ("/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32")
 # Of /etc: the dynamic loader's cache and configuration, the alternatives
 # that commands such as c++ and awk are links through, and the interpreters' own.
@@ -46,10 +44,6 @@ HELPERS = "/.sandbox"           # process 1's code and sandbox_run
 SYSTEM_PYTHON = "/usr/bin/python3"
 
 
-def is_root():
-    return os.geteuid() == 0
-
-
 def in_system(path):
     """Whether path lies in a folder the sandbox shows anyway."""
     real = os.path.realpath(path)
@@ -58,21 +52,20 @@ def in_system(path):
 
 
 def system_binds():
-    """The bwrap options that show the system's folders: each as it is on the
-    host, a link where the host has a link (/bin -> usr/bin)."""
+    """The bwrap options that show the system's folders, and what of /etc
+    programs need: each as it is on the host, a link where the host has a
+    link (/bin -> usr/bin)."""
+    etc = [path for pattern in SYSTEM_ETC for path in sorted(glob.glob(os.path.join("/etc", pattern)))]
+    return [*as_on_host(SYSTEM_FOLDERS), "--dir", "/etc", *as_on_host(etc)]
+
+
+def as_on_host(paths):
     options = []
-    for folder in SYSTEM_FOLDERS:
-        if os.path.islink(folder):
-            options += ["--symlink", os.readlink(folder), folder]
-        elif os.path.isdir(folder):
-            options += ["--ro-bind", folder, folder]
-    options += ["--dir", "/etc"]
-    for pattern in SYSTEM_ETC:
-        for path in sorted(glob.glob(os.path.join("/etc", pattern))):
-            if os.path.islink(path):
-                options += ["--symlink", os.readlink(path), path]
-            elif os.path.exists(path):
-                options += ["--ro-bind", path, path]
+    for path in paths:
+        if os.path.islink(path):
+            options += ["--symlink", os.readlink(path), path]
+        elif os.path.exists(path):
+            options += ["--ro-bind", path, path]
     return options
 
 
@@ -166,7 +159,3 @@ class UserClaim:
         if self.fd is not None:
             os.close(self.fd)
             self.fd = None
-
-
-def find_bwrap():
-    return shutil.which(BWRAP)

@@ -41,7 +41,7 @@ class Sandbox:
         """homes: the cgroup.procs files of the group its process 1 lives in, if any."""
         self.shown = list(shown)
         try:
-            self.claim = sandbox.UserClaim() if sandbox.is_root() else None
+            self.claim = sandbox.UserClaim() if os.geteuid() == 0 else None
         except OSError as error:
             raise SandboxFailure(f"no user of its own for the sandbox: {error.strerror or error}")
         self.control, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)

@@ -180,18 +180,13 @@ def required_gaps(coverage_document):
     return [entry["gap"] for entry in coverage_document["features"] if entry["required"] and not entry["tests"]]
 
 
-def every_feature_in_order(rows):
-    """Whether an input without a valid answer can be in order in this run: a
-    made set's invalid input that solution refuses is, so --require-all then
-    asks for every feature, not only those of valid inputs."""
-    return any(row.expected.status in EXPECTED_INVALID for row in rows)
-
-
 def coverage(rows):
     """Every feature with the files of the rows that have it and whether
     --require-all asks for it, and the gap text of each feature that no row
     has."""
-    every = every_feature_in_order(rows)
+    # An input without a valid answer can be in order in this run where it is
+    # a made set's invalid input: --require-all then asks for every feature.
+    every = any(row.expected.status in EXPECTED_INVALID for row in rows)
     features = [{"id": feature.id, "group": feature.group, "label": feature.label, "gap": feature.gap,
                  "required": every or feature.for_valid,
                  "tests": [row.file for row in rows if feature.id in row.features]}
