@@ -68,10 +68,10 @@ def interpret(program, status, signal, written, stdout=b"", stderr=b"", **measur
     return result
 
 
-def read_output(folder, program, limit=OUTPUT_LIMIT):
+def read_output(folder, program):
     try:
         with open(os.path.join(folder, OUTPUT_FILES[program]), "rb") as file:
-            return file.read(limit)
+            return file.read(OUTPUT_LIMIT)
     except OSError:
         return None
 

@@ -52,8 +52,7 @@ def folder_of(root, point, group):
     """The folder of group under a mount of the hierarchy at root, or None."""
     if root != "/" and group != root and not group.startswith(root + "/"):
         return None
-    relative = group[len(root):] if root != "/" else group
-    return os.path.join(point, relative.lstrip("/"))
+    return os.path.join(point, group[len(root):].lstrip("/"))
 
 
 def write(path, text):
@@ -98,7 +97,7 @@ class Layout:
     def __init__(self, version, parents):
         self.version = version          # "cgroup v2" or "cgroup v1"
         self.parents = parents          # {controller or "": the tool's parent group folder}
-        self.home = None                # {controller or "": the folder of the sandboxes' group}
+        self.home = None                # the sandboxes' group, a RunGroup without limits
 
     def new_group(self, memory_bytes, processes):
         """A fresh group for one run with its limits set; OSError when it cannot be made."""
@@ -118,15 +117,15 @@ class Layout:
         groups, made on the first call: where a sandbox's process 1 lives
         (under cgroup v2 a group with children may hold no process)."""
         if self.home is None:
-            folders = {key: os.path.join(parent, HOME_NAME) for key, parent in self.parents.items()}
-            for folder in folders.values():
+            home = RunGroup(self.version, {key: os.path.join(parent, HOME_NAME) for key, parent in self.parents.items()})
+            for folder in home.folders.values():
                 os.makedirs(folder, exist_ok=True)
-            self.home = folders
-        return [os.path.join(folder, "cgroup.procs") for folder in self.home.values()]
+            self.home = home
+        return self.home.join_files()
 
     def close(self):
-        for folder in (self.home or {}).values():
-            remove_folder(folder)
+        if self.home:
+            self.home.remove()
         for parent in self.parents.values():
             remove_folder(parent)
 

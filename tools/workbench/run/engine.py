@@ -285,7 +285,7 @@ def measure(ended, group, cpu_seconds, maxrss_kib, reported):
             killed = GNU_TIME_SIGNAL.fullmatch(line.strip())
             if killed and ended.status is not None:
                 ended.status, ended.signal = None, int(killed.group(1))
-    elif maxrss_kib is not None and maxrss_kib > resource.getrusage(resource.RUSAGE_SELF).ru_maxrss:
+    elif maxrss_kib > resource.getrusage(resource.RUSAGE_SELF).ru_maxrss:
         # Above the starting process's own peak, the figure can only be the
         # program's: a child inherits the peak of the image it was forked from.
         ended.peak_kib = maxrss_kib
@@ -314,8 +314,6 @@ class Output:
                 data = os.read(self.fd, 1 << 16)
             except BlockingIOError:
                 return True
-            except InterruptedError:
-                continue
             if not data:
                 return False
             if self.size < self.limit:

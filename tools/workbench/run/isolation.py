@@ -86,7 +86,7 @@ class Isolation:
         address_space = "-" if group else str(limits.memory_bytes >> 10)
         wrapped = [SHELL, "-c", TRAMPOLINE, "sh", *(group.join_files() if group else []), "--",
                    str(limits.cpu_rlimit), str(FILE_SIZE_LIMIT // 512), address_space, *argv]
-        if group is None and self.gnu_time and time_report:
+        if time_report:     # given only where no group measures the run
             wrapped = [self.gnu_time, "-o", time_report, "-f", "%M", "--", *wrapped]
         return wrapped
 
@@ -123,19 +123,16 @@ def measured_words(facts):
     say it: (a phrase, a sentence for the page, a note on the memory limit or None)."""
     measured = facts.get("measured_by")
     boxed = facts.get("sandbox") == "bubblewrap"
+    how = ""           # what the page's sentence says beyond the phrase
     if measured != "rusage":
         phrase = f"measured by a control group ({measured})"
-        sentence = f"CPU time and peak memory measured by a control group ({measured})."
     elif boxed:
         phrase = "measured over every process of the run by the sandbox"
-        sentence = ("CPU time and peak memory measured over every process of the run by the sandbox: the reaped "
-                    "ones and, every 10 ms, the live ones.")
+        how = ": the reaped ones and, every 10 ms, the live ones"
     else:
         phrase = "measured from the reaped processes"
-        sentence = "CPU time and peak memory measured from the reaped processes."
     note = None
     if facts.get("memory_limit_by") == "address space":
-        note = ("the memory limit is an address-space limit of each process and a sum over them: a failed "
-                "allocation may show as a RUN-TIME ERROR" if boxed else
-                "the memory limit is an address-space limit: a failed allocation may show as a RUN-TIME ERROR")
-    return phrase, sentence, note
+        each = " of each process and a sum over them" if boxed else ""
+        note = f"the memory limit is an address-space limit{each}: a failed allocation may show as a RUN-TIME ERROR"
+    return phrase, f"CPU time and peak memory {phrase}{how}.", note

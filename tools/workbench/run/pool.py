@@ -48,8 +48,6 @@ def run_all(prog, tasks, jobs, what, after=None, in_order=False):
     says "N of M after" (after: the words for the runs, else what; neither:
     nothing)."""
     results = [None] * len(tasks)
-    if not tasks:
-        return results
     progress = Count(prog, len(tasks), what) if what else None
     done, ended, errors, first = 0, set(), {}, 0     # first: the lowest index not yet ended
     workers = Workers(tasks, jobs)

@@ -95,14 +95,11 @@ def command(program, init, helper, programs, shown, control_fd, user):
     made = set()
     for folder in dict.fromkeys(python_folders + list(shown)):
         # Its parents as folders anyone may pass through (bwrap would make them its own alone).
-        parent = os.path.dirname(folder)
-        ancestors = []
-        while parent not in ("/", "") and parent not in made:
-            ancestors.insert(0, parent)
-            made.add(parent)
-            parent = os.path.dirname(parent)
-        for ancestor in ancestors:
-            options += ["--perms", "0755", "--dir", ancestor]
+        names = folder.strip("/").split("/")[:-1]
+        for ancestor in ("/" + "/".join(names[:depth]) for depth in range(1, len(names) + 1)):
+            if ancestor not in made:
+                made.add(ancestor)
+                options += ["--perms", "0755", "--dir", ancestor]
         options += ["--ro-bind", folder, folder]
     return options + ["--chdir", "/", "--as-pid-1", "--", python, "-I", "-S", f"{HELPERS}/sandbox_init.py",
                       str(control_fd)]

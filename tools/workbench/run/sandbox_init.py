@@ -102,8 +102,6 @@ def end_all():
             os.waitpid(-1, 0)
         except ChildProcessError:
             return
-        except InterruptedError:
-            pass
 
 
 def children_cpu():
@@ -163,7 +161,7 @@ def serve_run(control, message, fds, devnull, hello):
             for fd in fds[:2 + place]:
                 os.close(fd)
         if result["fault"] is None:
-            box, result = follow(control, ours, groups, result)
+            box = follow(control, ours, groups, result)
     finally:
         for fd in groups:
             os.close(fd)
@@ -180,15 +178,15 @@ def serve_run(control, message, fds, devnull, hello):
 
 def follow(control, ours, groups, result):
     """Waits for the box to be ready, puts its keeper into the run's groups,
-    lets it start the candidate and waits for the end: (the box's folder or
-    None, the result)."""
+    lets it start the candidate and waits for the end, into result: the
+    box's folder or None."""
     data, passed, _, _ = socket.recv_fds(ours, 4096, 1, socket.MSG_CMSG_CLOEXEC)
     text = data.decode("ascii", "replace")
     if not text.startswith("ready ") or len(passed) != 1:
         for fd in passed:
             os.close(fd)
         result["fault"] = failure(text) if text.startswith("failed ") else "the box cannot be made"
-        return None, result
+        return None
     box = passed[0]
     keeper = int(words(text)["pid"])
     try:
@@ -196,7 +194,7 @@ def follow(control, ours, groups, result):
             os.write(group, str(keeper).encode())
     except OSError as error:
         result["fault"] = f"the box cannot join the run's control group: {os.strerror(error.errno)}"
-        return box, result
+        return box
     ours.send(b"go")
     while True:
         ready, _, _ = select.select([control, ours], [], [])
@@ -206,7 +204,7 @@ def follow(control, ours, groups, result):
                 take_report(words(said), result)
             elif said.startswith("failed "):
                 result["fault"] = failure(said)
-            return box, result
+            return box
         asked, extra = receive(control)
         for fd in extra:
             os.close(fd)

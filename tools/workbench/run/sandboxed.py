@@ -173,8 +173,7 @@ class Sandbox:
         except subprocess.TimeoutExpired:
             kill_group(self.process.pid)
             self.process.wait()
-        if self.process.stderr:
-            self.process.stderr.close()
+        self.process.stderr.close()
         self.release()
 
 

@@ -9,10 +9,6 @@ from ..verdict import SolverVerdict
 OUTPUT_LIMIT = 16 << 20         # bytes kept of its standard output; a document is far smaller
 
 
-def command(program, input_name):
-    return [program, "--json", input_name]
-
-
 def read_document(run):
     """The document from explain's run, or (None, why not)."""
     if run.start_error:

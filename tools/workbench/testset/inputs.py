@@ -12,10 +12,6 @@ INPUT_SUFFIXES = (".dat", ".in")
 ANSWER_SUFFIXES = (".sol", ".ans", ".out")
 
 
-def is_input_name(name):
-    return name.lower().endswith(INPUT_SUFFIXES)
-
-
 @functools.lru_cache(maxsize=64)
 def names_by_lower_case(folder):
     """The names in a folder by their lower-case spelling, each list in byte
@@ -64,7 +60,7 @@ def folder_inputs(path):
         names = os.listdir(path)
     except OSError as error:
         raise Usage(f"cannot read folder {shown(path)}: {error.strerror}")
-    found = [name for name in names if is_input_name(name) and os.path.isfile(os.path.join(path, name))]
+    found = [name for name in names if name.lower().endswith(INPUT_SUFFIXES) and os.path.isfile(os.path.join(path, name))]
     return [os.path.join(path, name) for name in sorted(found, key=natural_key)]
 
 
