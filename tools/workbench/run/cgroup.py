@@ -3,12 +3,10 @@ time and the peak memory of every process of the run, enforces the memory
 limit (a run past it is stopped by the kernel there), caps its processes,
 and ends every process left in it, even one that left its session.
 
-Both layouts the kernel offers are used: cgroup v2 (memory.max, memory.peak,
-memory.events' oom_kill, cpu.stat, pids.max) and v1 (the memory, cpuacct and
-pids hierarchies: memory.limit_in_bytes, memory.max_usage_in_bytes,
-memory.oom_control, cpuacct.usage, pids.max). A tool may use them where it
-can make a child of its own group and move a process into it: as root, or in
-a group delegated to its user. find() tries once; None means the runs are
+Both layouts the kernel offers are used: cgroup v2, and v1's memory, cpuacct
+and pids hierarchies. A tool may use them where it can make a child of its
+own group and move a process into it: as root, or in a group delegated to
+its user. find() tries once; None means the runs are
 measured by the kernel's accounting of reaped children instead.
 
 Setting TAMBRIL_NO_CGROUP=1 in the environment makes find() give None: the

@@ -48,6 +48,8 @@ class Isolation:
             helper = programs.locate(["sandbox_run"], build)["sandbox_run"]
         self.layout = cgroup.find()
         self.gnu_time = None if self.layout else find_gnu_time()
+        version = self.layout.version if self.layout else None
+        self.measured_by, self.memory_limit_by = version or "rusage", version or "address space"
         if use_sandbox:
             self.sandboxes = Sandboxes(bwrap, helper, self.programs, self.sandbox_home())
             try:
@@ -55,23 +57,13 @@ class Isolation:
             except SandboxFailure as failure:
                 self.close()
                 raise Usage(f"no sandbox for the candidates: {failure}; they run only in one, or {NOT_WITHOUT}")
-
-    @property
-    def sandbox(self):
-        return "bubblewrap" if self.sandboxes else "none"
-
-    @property
-    def measured_by(self):
-        return self.layout.version if self.layout else "rusage"
-
-    @property
-    def memory_limit_by(self):
-        return self.layout.version if self.layout else "address space"
+        self.sandbox = "bubblewrap" if self.sandboxes else "none"
 
     def describe(self):
         """The facts a report states about every run."""
         return {"sandbox": self.sandbox, "sandbox_missing": None if self.sandboxes else "--no-sandbox",
                 "measured_by": self.measured_by, "memory_limit_by": self.memory_limit_by}
+
     def new_group(self, limits):
         """A control group for one run, or None where none can be made."""
         if self.layout is None:

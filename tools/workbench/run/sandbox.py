@@ -15,11 +15,7 @@ box its own user (BOX_CAPABILITIES), and each box is a host user of its own
 lives); otherwise bwrap starts in a user namespace of the user's own, with
 no capability, and each box is that user. Either way the candidate is user
 1000 of a user namespace of its own run, with no capability and no way to
-make another.
-
-Before any candidate runs, sandboxed.Sandboxes.prove() starts one sandbox
-and one box; where bwrap is missing or either cannot start, the tools say
-why and run no candidate."""
+make another. Where it cannot start, no candidate runs (isolation.py)."""
 
 import errno
 import fcntl
@@ -133,8 +129,7 @@ class UserClaim:
     def __init__(self):
         os.makedirs(LOCKS, mode=0o700, exist_ok=True)
         self.fd = None
-        for slot in range(USER_SLOTS):
-            uid = USER_BASE + slot
+        for uid in range(USER_BASE, USER_BASE + USER_SLOTS):
             try:
                 pwd.getpwuid(uid)
                 continue                   # a user of the machine's own

@@ -132,9 +132,9 @@ def spawn(message, fds, devnull, report, hello):
     # Above every number the helper gets them as, so no dup2 meets itself.
     moved = [fcntl.fcntl(fd, fcntl.F_DUPFD_CLOEXEC, SPARE_FD) for fd in [report, *fds]]
     try:
-        actions = [(os.POSIX_SPAWN_DUP2, devnull, 0), (os.POSIX_SPAWN_DUP2, moved[1], 1),
-                   (os.POSIX_SPAWN_DUP2, moved[2], 2), (os.POSIX_SPAWN_DUP2, moved[0], 3)]
-        actions += [(os.POSIX_SPAWN_DUP2, fd, 4 + index) for index, fd in enumerate(moved[3:])]
+        # 0 nothing, 1 and 2 the run's outputs, 3 the report, then the files to place
+        actions = [(os.POSIX_SPAWN_DUP2, fd, number)
+                   for number, fd in enumerate([devnull, moved[1], moved[2], moved[0], *moved[3:]])]
         return os.posix_spawn(RUN_HELPER, [os.fsencode(a) for a in argv], {}, file_actions=actions,
                               setsigdef=SIGNALS)
     finally:

@@ -77,11 +77,8 @@ def tambril_error(number, in_sum=None):
     """tambril stopped with this error; in_sum, when given, says whether it
     stopped inside SUM (a total above 65535) or in the main program (while
     loading: nothing else there can stop it with 201)."""
-    def has(facts):
-        if facts.tambril.verdict != "error" or facts.tambril.error != number:
-            return False
-        return in_sum is None or facts.in_sum is in_sum
-    return has
+    return lambda facts: (facts.tambril.verdict == "error" and facts.tambril.error == number
+                          and (in_sum is None or facts.in_sum is in_sum))
 
 
 def steps_value(key, value):

@@ -2,6 +2,7 @@
 with a directory for each program, and the input's copy in them. The
 user's files are only read."""
 
+import itertools
 import os
 import shutil
 import threading
@@ -19,14 +20,13 @@ class WorkDirectories:
 
     def __init__(self, scratch):
         self.scratch, self.local = scratch, threading.local()
-        self.lock, self.made = threading.Lock(), 0
+        self.numbers = itertools.count()    # its next() is atomic: no lock
 
     def get(self):
         """The thread's work directory."""
         work = getattr(self.local, "work", None)
         if work is None:
-            with self.lock:
-                work, self.made = os.path.join(self.scratch, str(self.made)), self.made + 1
+            work = os.path.join(self.scratch, str(next(self.numbers)))
             for name in PROGRAM_DIRECTORIES:
                 os.makedirs(os.path.join(work, name))
             self.local.work = work
