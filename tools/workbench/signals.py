@@ -206,13 +206,10 @@ def run(prog, body, *arguments):
         if _received is None:
             _finished = True
             return status
-    except Interrupted as stop:
+    except BaseException as stop:     # whatever the signal made of the run's end
         if _received is None:
             raise
-        after = stop.after
-    except BaseException:
-        if _received is None:
-            raise
+        after = stop.after if isinstance(stop, Interrupted) else None
     stop_all()
     with contextlib.suppress(OSError):        # a terminal that hung up takes no more lines
         end_line()

@@ -67,7 +67,6 @@ class Trusted:
     per-process limits; their peak memory from GNU time where it is given
     and the run is measured."""
     sandbox = "none"
-    sandboxes = None
 
     def __init__(self, gnu_time=None):
         self.gnu_time = gnu_time
@@ -254,11 +253,13 @@ def watch(outputs, pidfd, start, limits, group, ended):
                     ended.cpu_exceeded = True
                     return
                 cpu_check = now + max(CPU_CHECK, (limits.cpu_seconds - used) / PROCESSORS)
-            for key, _ in selector.select(min(cpu_check, wall_deadline) - now):
-                if key.fd == pidfd:
-                    return
-                if not key.data.take():
-                    selector.unregister(key.fd)
+            wake = min(cpu_check, wall_deadline)
+            while (left := wake - time.monotonic()) > 0:
+                for key, _ in selector.select(left):
+                    if key.fd == pidfd:
+                        return
+                    if not key.data.take():
+                        selector.unregister(key.fd)
 
 
 GNU_TIME_SIGNAL = re.compile(r"Command terminated by signal ([0-9]+)")

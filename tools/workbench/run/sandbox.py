@@ -107,7 +107,7 @@ def folders_to_show(argv):
     interpreter's prefix: /root/.pyenv/versions/3.11.7 for its bin/python3),
     or its own folder where it does not lie in a bin/; the file alone where
     that folder would be one at the top (/tmp, /opt), which would show too much."""
-    shown = []
+    shown = {}
     for argument in argv:
         if not os.path.isabs(argument) or not os.path.exists(argument) or in_system(argument):
             continue
@@ -117,9 +117,8 @@ def folders_to_show(argv):
                 folder = os.path.dirname(folder)
             if os.path.dirname(folder) == "/" or folder == "/":
                 folder = path
-            if folder not in shown:
-                shown.append(folder)
-    return shown
+            shown[folder] = None
+    return list(shown)
 
 
 class UserClaim:
