@@ -2,7 +2,7 @@
 import only downwards (doc/developing.md has the map; tests/tools/
 layout_test.py holds the imports to it): one room a command (check_tests/,
 stress/, make_set/, package/; none imports another's) over the shared
-report/, judge/, testset/ and run/, each of which lists its modules.
+report/, judge/, testset/ and run/, each of which says what it holds.
 
 The base, which every room may use:
   command_line every tool's command line, and the options several take, defined once

@@ -137,7 +137,8 @@ def add_time_limit(parser, default, help):
 
 
 def add_memory_limit(parser, default, help):
-    parser.add_argument("--memory-limit", type=functools.partial(memory_limit, "--memory-limit"), default=default, help=help)
+    parser.add_argument("--memory-limit", type=functools.partial(memory_limit, "--memory-limit"), default=default,
+                        help=help)
 
 
 def add_no_sandbox(parser, help):

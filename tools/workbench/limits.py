@@ -92,5 +92,5 @@ def box_limits(limits, group, box_size=None):
     and of its /tmp alike."""
     return {"cpu_rlimit": limits.cpu_rlimit, "address_space": 0 if group else limits.memory_bytes,
             "file_size": FILE_SIZE_LIMIT, "processes": PROCESS_LIMIT, "box_size": box_size or BOX_SIZE,
-            "tmp_size": box_size or TMP_SIZE, "inodes": BOX_FILES,
-            "cpu_total_us": 0 if group else round(limits.cpu_seconds * 1e6), "memory_total": 0 if group else limits.memory_bytes}
+            "tmp_size": box_size or TMP_SIZE, "inodes": BOX_FILES, "cpu_total_us": 0 if group else
+            round(limits.cpu_seconds * 1e6), "memory_total": 0 if group else limits.memory_bytes}

@@ -1,19 +1,8 @@
 """tools/package (tambril-package): a contest problem package made from a set
 that make-set made, in the two versions of the package format that judges
-and their checkers read, and the older one zipped as judges import it. One
-module per concern:
-
-  cli          the command line: options, refusals, then the packages made
-  metadata     what the command line says of the problem: its names, licence,
-               limits, each checked against what the formats can hold
-  made_set     reading a made set: its inputs in the plan's order, answers
-  sample       the example input and solution's answer to it
-  shipped      where the project's own example, submissions and validator source are
-  problem_yaml problem.yaml for each version
-  statement    the statement, in LaTeX
-  data         data/: sample, secret and (newer version only) invalid_input
-  submissions  the submissions by verdict folder
-  archive      the zip of the older version, files at its root
-  outdir       OUTDIR: made aside and put in place whole
-The input validator's run and the canonical layout are shared: testset/.
+and their checkers read, and the older one zipped as judges import it; one
+module each for the command line, the problem's metadata, the made set read,
+the sample, the project's shipped files, problem.yaml, the statement, data/,
+submissions/, the zip and OUTDIR. The input validator's run and the
+canonical layout are shared: testset/.
 """

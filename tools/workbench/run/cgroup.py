@@ -6,8 +6,8 @@ and ends every process left in it, even one that left its session.
 Both layouts the kernel offers are used: cgroup v2, and v1's memory, cpuacct
 and pids hierarchies. A tool may use them where it can make a child of its
 own group and move a process into it: as root, or in a group delegated to
-its user. find() tries once; None means the runs are
-measured by the kernel's accounting of reaped children instead.
+its user. find() tries once; None means the runs are measured by the
+kernel's accounting of reaped children instead.
 
 Setting TAMBRIL_NO_CGROUP=1 in the environment makes find() give None: the
 tools then measure and limit as where no group can be made."""
@@ -115,7 +115,8 @@ class Layout:
         groups, made on the first call: where a sandbox's process 1 lives
         (under cgroup v2 a group with children may hold no process)."""
         if self.home is None:
-            home = RunGroup(self.version, {key: os.path.join(parent, HOME_NAME) for key, parent in self.parents.items()})
+            home = RunGroup(self.version, {key: os.path.join(parent, HOME_NAME)
+                                           for key, parent in self.parents.items()})
             for folder in home.folders.values():
                 os.makedirs(folder, exist_ok=True)
             self.home = home

@@ -197,8 +197,7 @@ def run_in_box(box, argv, limits, isolation, place, stdin_name, program, placed,
         measure(ended, group, None, None, None)
     else:
         ended.cpu_seconds = result["cpu_seconds"]
-        peaks = [kib for kib in (result["maxrss_kib"], result["sum_kib"]) if kib]
-        ended.peak_kib = max(peaks) if peaks else None
+        ended.peak_kib = max(result["maxrss_kib"] or 0, result["sum_kib"] or 0) or None
         ended.out_of_memory = result["over"] == "memory"
         ended.cpu_exceeded = ended.cpu_exceeded or result["over"] == "cpu"
     if result["error"]:

@@ -84,9 +84,6 @@ class Sandbox:
             return ""
         return text.splitlines()[-1] if text else ""
 
-    def shows(self, paths):
-        return all(path in self.shown for path in paths)
-
     def send(self, message, fds=()):
         try:
             socket.send_fds(self.control, [json.dumps({"v": VERSION, **message}).encode()], list(fds))
@@ -137,8 +134,9 @@ class Sandbox:
 
     def result(self, kill):
         """(how the run ended, its box's folder as an open descriptor, the
-        box itself gone, or None), after killing it when kill; SandboxFailure when the sandbox ended instead, or could not
-        make the run's box (then it is not asked again)."""
+        box itself gone, or None), after killing it when kill; SandboxFailure
+        when the sandbox ended instead, or could not make the run's box (then
+        it is not asked again)."""
         if kill:
             self.send({"op": "kill"})
         ended, fds = self.receive(KILL_TIMEOUT if kill else None)
@@ -185,7 +183,7 @@ class Sandboxes:
         as the run needs."""
         current = getattr(self.mine, "sandbox", None)
         if current is not None and (current.tainted or current.process.poll() is not None
-                                    or not current.shows(needed)):
+                                    or not set(needed) <= set(current.shown)):
             with self.lock:
                 self.all.remove(current)
             current.close()

@@ -60,7 +60,8 @@ def folder_inputs(path):
         names = os.listdir(path)
     except OSError as error:
         raise Usage(f"cannot read folder {shown(path)}: {error.strerror}")
-    found = [name for name in names if name.lower().endswith(INPUT_SUFFIXES) and os.path.isfile(os.path.join(path, name))]
+    found = [name for name in names
+             if name.lower().endswith(INPUT_SUFFIXES) and os.path.isfile(os.path.join(path, name))]
     return [os.path.join(path, name) for name in sorted(found, key=natural_key)]
 
 
