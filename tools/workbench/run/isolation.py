@@ -85,10 +85,8 @@ class Isolation:
     def sandbox_home(self):
         """The cgroup.procs files of the group the sandboxes' processes 1 live
         in, out of every run's group; none where there is no such group."""
-        if self.layout is None:
-            return []
         try:
-            return self.layout.home_files()
+            return self.layout.home_files() if self.layout else []
         except OSError:
             return []
 
