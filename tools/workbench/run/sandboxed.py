@@ -152,8 +152,7 @@ class Sandbox:
 
     def release(self):
         if self.claim is not None:
-            self.claim.release()
-            self.claim = None
+            self.claim.release()      # which a second call leaves as it is
 
     def close(self):
         """Ends the sandbox: its process 1 ends every run's process at the end

@@ -31,10 +31,10 @@ def unchecked_row(input_path, answer_path, reason):
                expected_verdict(answer_path, solution), Agreement.NOT_APPLICABLE)
 
 
-def run_programs(input_path, programs, limits, isolation, directories):
+def run_programs(source, programs, limits, isolation, directories):
     """The SolverRuns of solution and tambril, and explain's run."""
     work = directories.get()
-    place_input(input_path, work)
+    place_input(source, work)
     outcomes = {name: solvers.run_in(name, programs[name], os.path.join(work, name), limits, isolation,
                                      measured=True) for name in OUTPUT_FILES}
     outcomes["explain"] = engine.run([programs["explain"], "--json", SCRATCH_INPUT], os.path.join(work, "explain"),
@@ -79,7 +79,7 @@ def check_input(input_path, programs, limits, isolation, directories):
         return unchecked_row(input_path, answer_path, f"input unreadable: {error.strerror}")
     with source:
         try:
-            outcomes = run_programs(input_path, programs, limits, isolation, directories)
+            outcomes = run_programs(source, programs, limits, isolation, directories)
         except OSError as error:
             return unchecked_row(input_path, answer_path, f"scratch copy failed: {error.strerror}")
         finally:

@@ -50,17 +50,23 @@ class WorkDirectories:
             self.local.work = None
 
 
-def place_input(input_path, work):
-    """One scratch copy of the input (inside the kernel, where it can be),
-    linked into each program's directory."""
-    first = None
-    for name in PROGRAM_DIRECTORIES:
+def place_input(source, work):
+    """One scratch copy of the open input (inside the kernel, where it can
+    be), linked into each program's directory."""
+    first = os.path.join(work, PROGRAM_DIRECTORIES[0], SCRATCH_INPUT)
+    with open(first, "wb") as target:
+        offset = 0
+        try:
+            while sent := os.sendfile(target.fileno(), source.fileno(), offset, 1 << 30):
+                offset += sent
+        except OSError:
+            if offset:
+                raise
+            source.seek(0)
+            shutil.copyfileobj(source, target)   # where sendfile cannot copy files
+    for name in PROGRAM_DIRECTORIES[1:]:
         path = os.path.join(work, name, SCRATCH_INPUT)
-        if first is not None:
-            try:
-                os.link(first, path)
-                continue
-            except OSError:
-                pass          # a file system without links gets a copy
-        shutil.copyfile(input_path, path)
-        first = first or path
+        try:
+            os.link(first, path)
+        except OSError:                          # a file system without links gets a copy
+            shutil.copyfile(first, path)

@@ -38,11 +38,6 @@ def signal_name(number):
         return f"signal {number}"
 
 
-def first_line(data):
-    lines = data.strip().splitlines()
-    return shown(os.fsdecode(lines[0].strip()))[:100] if lines else ""
-
-
 def run_failure(run):
     """The verdict of a run (a SolverRun) that did not end by itself, or None."""
     if run.start_error:
@@ -112,7 +107,8 @@ def solver_verdict(run):
     elif run.status != 0 and kind is TambrilResult:
         text = f"failed (status {run.status}, no error report)"
     elif run.status != 0:
-        reason = first_line(run.stderr)
+        said = run.stderr.strip().splitlines()
+        reason = shown(os.fsdecode(said[0].strip()))[:100] if said else ""    # its first line
         text = f"failed (status {run.status})" + (f": {reason}" if reason else "")
     elif run.written is None:
         text = "no answer written"
