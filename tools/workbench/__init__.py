@@ -1,21 +1,8 @@
 """The setters' workbench: the Python of every setter tool, in rooms that
 import only downwards (doc/developing.md has the map; tests/tools/
-layout_test.py holds the imports to it):
-
-  check_tests/ stress/ make_set/ package/
-               one room a command, named after it: its command line and the
-               order of its run; no command's room imports another's
-  report/      the text table and summaries, the JSON document and its
-               schema, the HTML pages, the explainer's drawings
-  judge/       candidates prepared, run and judged; their expectations; the
-               limits that --suggest-limits proposes
-  testset/     a set's inputs: found, run through both solvers, their
-               verdicts, features and coverage; the made set's folder; a task
-               as marks and edges; the explainer's document; the validator's
-               runs; subtasks, their members and their coverage
-  run/         the one engine every program runs through, in a folder or a
-               box of the sandbox; isolation, control groups, the sandbox and
-               its process 1; the pool of parallel runs
+layout_test.py holds the imports to it): one room a command (check_tests/,
+stress/, make_set/, package/; none imports another's) over the shared
+report/, judge/, testset/ and run/, each of which says what it holds.
 
 The base, which every room may use:
   command_line every tool's command line, and the options several take, defined once

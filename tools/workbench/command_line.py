@@ -8,6 +8,7 @@ options (PLAN, PATH...) are what the parser leaves; one that starts with "-"
 is an unknown option unless it follows "--"."""
 
 import argparse
+import functools
 import os
 import re
 import sys
@@ -35,19 +36,8 @@ class Parser(argparse.ArgumentParser):
         options = "\n".join(action.help for action in self._actions if action.help)
         return self.head + options + self.tail + "\n"
 
-    def format_usage(self):
-        return self.head.split("\n", 1)[0] + "\n"
-
-    def print_usage(self, file=None):
-        pass
-
-    def error(self, message):
+    def error(self, message):      # argparse's only way to usage text and exit, but for --help
         raise Usage(message)
-
-    def exit(self, status=0, message=None):
-        if message:
-            sys.stderr.write(message)
-        sys.exit(status)
 
     def add_argument(self, *names, **settings):
         action = super().add_argument(*names, **settings)
@@ -112,12 +102,6 @@ class Once(argparse.Action):
         setattr(namespace, self.dest, values)
 
 
-def checked(check, *arguments):
-    """A value's check as argparse's type: check(*arguments, text); Usage is
-    not one of the errors argparse rewords, so the check's message stands."""
-    return lambda text: check(*arguments, text)
-
-
 def whole_number(option, low, high, digits=9):
     """A whole number from low to high, written in at most digits digits."""
     def check(text):
@@ -137,7 +121,8 @@ def named(option, what):
 
 
 # The options several tools take; each tool says in help what the option
-# does there, in the lines of its --help.
+# does there, in the lines of its --help. A check's Usage is not one of the
+# errors argparse rewords, so its message stands.
 
 def add_build(parser, help, action="store"):
     parser.add_argument("--build", action=action, default=None, help=help)
@@ -148,20 +133,18 @@ def add_jobs(parser, default, help, digits=9):
 
 
 def add_time_limit(parser, default, help):
-    parser.add_argument("--time-limit", type=checked(time_limit, "--time-limit"), default=default, help=help)
+    parser.add_argument("--time-limit", type=functools.partial(time_limit, "--time-limit"), default=default, help=help)
 
 
 def add_memory_limit(parser, default, help):
-    parser.add_argument("--memory-limit", type=checked(memory_limit, "--memory-limit"), default=default, help=help)
+    parser.add_argument("--memory-limit", type=functools.partial(memory_limit, "--memory-limit"), default=default,
+                        help=help)
 
 
 def add_no_sandbox(parser, help):
     parser.add_argument("--no-sandbox", dest="sandbox", action="store_false", help=help)
 
 
-def add_json(parser, help):
-    parser.add_argument("--json", type=named("--json", "a file name"), default=None, help=help)
-
-
-def add_html(parser, help):
-    parser.add_argument("--html", type=named("--html", "a file name"), default=None, help=help)
+def add_file(parser, option, help):
+    """An option naming a file the tool writes (--json, --html)."""
+    parser.add_argument(option, type=named(option, "a file name"), default=None, help=help)

@@ -85,11 +85,12 @@ def memory_limit(option, text):
     return int(text)
 
 
-def box_limits(limits, group, box_size=BOX_SIZE, tmp_size=TMP_SIZE):
+def box_limits(limits, group, box_size=None):
     """The limits of one sandboxed run as the sandbox takes them: where a
     control group measures and limits the run, no address-space limit and
-    no totals of the keeper's."""
+    no totals of the keeper's; box_size, where given, the size of its folder
+    and of its /tmp alike."""
     return {"cpu_rlimit": limits.cpu_rlimit, "address_space": 0 if group else limits.memory_bytes,
-            "file_size": FILE_SIZE_LIMIT, "processes": PROCESS_LIMIT, "box_size": box_size, "tmp_size": tmp_size,
-            "inodes": BOX_FILES, "cpu_total_us": 0 if group else round(limits.cpu_seconds * 1e6),
-            "memory_total": 0 if group else limits.memory_bytes}
+            "file_size": FILE_SIZE_LIMIT, "processes": PROCESS_LIMIT, "box_size": box_size or BOX_SIZE,
+            "tmp_size": box_size or TMP_SIZE, "inodes": BOX_FILES, "cpu_total_us": 0 if group else
+            round(limits.cpu_seconds * 1e6), "memory_total": 0 if group else limits.memory_bytes}

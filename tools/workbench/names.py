@@ -7,9 +7,8 @@ import re
 def shown(path):
     """A file name as it can be printed: undecodable bytes and control
     characters as backslash escapes, so a row is always one line."""
-    text = os.fsencode(path).decode("utf-8", "backslashreplace")
     return "".join(c if c.isprintable() or c == " " else c.encode("unicode_escape").decode("ascii")
-                   for c in text)
+                   for c in json_name(path))
 
 
 def json_name(path):

@@ -70,10 +70,8 @@ def hand_on_to_main_thread():
 
     def hand_on():
         number = os.read(read_end, 1)[0]
-        try:
+        with contextlib.suppress(OSError):       # the run has ended meanwhile
             signal.pthread_kill(main, number)
-        except OSError:
-            pass         # the run has ended meanwhile
 
     threading.Thread(target=hand_on, name="signals", daemon=True).start()
 
@@ -104,14 +102,12 @@ class finishing(held):
     changes nothing; unless the step fails, which the signal then ends."""
 
     def __exit__(self, kind, value, traceback):
-        global _holding, _deferred, _received, _finished
-        if kind is not None or threading.current_thread() is not threading.main_thread():
-            return super().__exit__(kind, value, traceback)
-        _holding -= 1
-        _finished = True
-        if _deferred:
-            _deferred, _received = False, None
-        return False
+        global _deferred, _received, _finished
+        if kind is None and threading.current_thread() is threading.main_thread():
+            _finished = True
+            if _deferred:
+                _deferred, _received = False, None
+        return super().__exit__(kind, value, traceback)
 
 
 @contextlib.contextmanager
@@ -154,10 +150,8 @@ def stop_all(threads=()):
 def kill_group(pid):
     """Kills the process group that pid leads (the one way every tool does);
     gone already is fine."""
-    try:
+    with contextlib.suppress(OSError):
         os.killpg(pid, signal.SIGKILL)
-    except OSError:
-        pass
 
 
 def children():
@@ -186,14 +180,12 @@ def end_children():
     leads its own (what it started too), then waits a moment for them to end."""
     killed = []
     for pid, group in children():
-        try:
+        with contextlib.suppress(OSError):
             if group == pid:
                 kill_group(pid)
             else:
                 os.kill(pid, signal.SIGKILL)
             killed.append(os.pidfd_open(pid))
-        except OSError:
-            pass
     deadline = time.monotonic() + EXIT_WAIT
     for fd in killed:
         try:
@@ -214,19 +206,14 @@ def run(prog, body, *arguments):
         if _received is None:
             _finished = True
             return status
-    except Interrupted as stop:
+    except BaseException as stop:     # whatever the signal made of the run's end
         if _received is None:
             raise
-        after = stop.after
-    except BaseException:
-        if _received is None:
-            raise
+        after = stop.after if isinstance(stop, Interrupted) else None
     stop_all()
-    try:
+    with contextlib.suppress(OSError):        # a terminal that hung up takes no more lines
         end_line()
         name = signal.Signals(_received).name
         sys.stderr.write(f"{prog}: interrupted by {name}" + (f" after {after}" if after else "") + "\n")
         sys.stderr.flush()
-    except OSError:
-        pass             # a terminal that hung up takes no more lines
     return 128 + _received

@@ -46,10 +46,7 @@ class SolverRun:
         self.assertion_expression = assertion_expression
         self.seconds, self.cpu_seconds, self.kib, self.wall_text = seconds, cpu_seconds, kib, wall_text
 
-    @property
-    def returncode(self):
-        """The status the way subprocess gives it: a signal as its negative."""
-        return -self.signal if self.signal is not None else self.status
+    returncode = engine.Ended.returncode
 
 
 def interpret(program, status, signal, written, stdout=b"", stderr=b"", **measured):
@@ -71,17 +68,12 @@ def interpret(program, status, signal, written, stdout=b"", stderr=b"", **measur
     return result
 
 
-def read_output(folder, program, limit=OUTPUT_LIMIT):
+def read_output(folder, program):
     try:
         with open(os.path.join(folder, OUTPUT_FILES[program]), "rb") as file:
-            return file.read(limit)
+            return file.read(OUTPUT_LIMIT)
     except OSError:
         return None
-
-
-def place_task(folder, data):
-    with open(os.path.join(folder, "tambril.dat"), "wb") as file:
-        file.write(data)
 
 
 def run_in(program, path, folder, limits, isolation=TRUSTED, measured=False, keep=CAPTURE_LIMIT):
@@ -89,25 +81,26 @@ def run_in(program, path, folder, limits, isolation=TRUSTED, measured=False, kee
     tambril.dat, under limits (a wall limit: limits.Limits.of_wall); keep
     bytes of its standard output and error are kept."""
     ended = engine.run([path], folder, limits, isolation, keep=keep, errors=CAPTURE_LIMIT, measured=measured)
-    result = interpret(program, ended.status, ended.signal, read_output(folder, program), ended.stdout,
-                       ended.stderr, seconds=ended.wall_seconds if not ended.start_error else None,
-                       cpu_seconds=ended.cpu_seconds, kib=ended.peak_kib)
-    result.timed_out, result.start_error, result.wall_text = ended.wall_exceeded, ended.start_error, ended.wall_text
-    return result
+    return interpret(program, ended.status, ended.signal, read_output(folder, program), ended.stdout, ended.stderr,
+                     seconds=ended.wall_seconds if not ended.start_error else None, cpu_seconds=ended.cpu_seconds,
+                     kib=ended.peak_kib, timed_out=ended.wall_exceeded, start_error=ended.start_error,
+                     wall_text=ended.wall_text)
 
 
 def run(program, path, data, limits, folder=None, prefix="solvers.", **options):
     """Runs program on data (its tambril.dat) through run_in: in folder,
     made afresh, or else in a scratch folder of its own, which is removed
     again."""
-    if folder is not None:
+    scratch = folder is None
+    if scratch:
+        folder = tempfile.mkdtemp(prefix=prefix)
+    else:
         shutil.rmtree(folder, ignore_errors=True)
         os.mkdir(folder)
-        place_task(folder, data)
-        return run_in(program, path, folder, limits, **options)
-    scratch = tempfile.mkdtemp(prefix=prefix)
     try:
-        place_task(scratch, data)
-        return run_in(program, path, scratch, limits, **options)
+        with open(os.path.join(folder, "tambril.dat"), "wb") as file:
+            file.write(data)
+        return run_in(program, path, folder, limits, **options)
     finally:
-        shutil.rmtree(scratch, ignore_errors=True)
+        if scratch:
+            shutil.rmtree(folder, ignore_errors=True)

@@ -174,8 +174,8 @@ def parser():
     command_line.add_build(result, "  --build DIR     the build directory holding solution/solution, tambril/tambril and\n"
                                    "                  explain/tambril-explain (default: build in a checkout; an\n"
                                    "                  installed tambril-check-tests runs the installed programs)")
-    command_line.add_json(result, "  --json FILE     also write the rows, the summary and the coverage as JSON into FILE")
-    command_line.add_html(result, "  --html FILE     also write them as one self-contained HTML page into FILE")
+    command_line.add_file(result, "--json", "  --json FILE     also write the rows, the summary and the coverage as JSON into FILE")
+    command_line.add_file(result, "--html", "  --html FILE     also write them as one self-contained HTML page into FILE")
     command_line.add_jobs(result, 1, "  --jobs N        check N inputs at a time (default 1; times are steadier with 1)")
     result.add_argument("--timeout", type=seconds, default=None,
                         help="  --timeout S     stop a solver that runs longer than S seconds of wall time\n"

@@ -2,6 +2,7 @@
 test made (several at a time) and the set written whole."""
 
 import contextlib
+import functools
 import os
 import sys
 
@@ -88,7 +89,7 @@ def parse_arguments(argv):
     command_line.add_no_sandbox(parser, "  --no-sandbox  run the plan's own generators (run=) without the bubblewrap\n"
                                         "                sandbox, with your rights; without it, where there is no\n"
                                         "                sandbox, they are refused")
-    parser.add_argument("--generator-time-limit", type=command_line.checked(time_limit, "--generator-time-limit"),
+    parser.add_argument("--generator-time-limit", type=functools.partial(time_limit, "--generator-time-limit"),
                         default=GENERATOR_TIME_LIMIT,
                         help="  --generator-time-limit SECONDS\n"
                              "                CPU time of each run of a plan's own generator (default: "

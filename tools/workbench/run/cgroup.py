@@ -3,17 +3,16 @@ time and the peak memory of every process of the run, enforces the memory
 limit (a run past it is stopped by the kernel there), caps its processes,
 and ends every process left in it, even one that left its session.
 
-Both layouts the kernel offers are used: cgroup v2 (memory.max, memory.peak,
-memory.events' oom_kill, cpu.stat, pids.max) and v1 (the memory, cpuacct and
-pids hierarchies: memory.limit_in_bytes, memory.max_usage_in_bytes,
-memory.oom_control, cpuacct.usage, pids.max). A tool may use them where it
-can make a child of its own group and move a process into it: as root, or in
-a group delegated to its user. find() tries once; None means the runs are
-measured by the kernel's accounting of reaped children instead.
+Both layouts the kernel offers are used: cgroup v2, and v1's memory, cpuacct
+and pids hierarchies. A tool may use them where it can make a child of its
+own group and move a process into it: as root, or in a group delegated to
+its user. find() tries once; None means the runs are measured by the
+kernel's accounting of reaped children instead.
 
 Setting TAMBRIL_NO_CGROUP=1 in the environment makes find() give None: the
 tools then measure and limit as where no group can be made."""
 
+import contextlib
 import itertools
 import os
 import signal
@@ -26,30 +25,24 @@ NO_CGROUP = "TAMBRIL_NO_CGROUP"
 def own_groups():
     """{controller or "" for v2: the group path} of this process."""
     groups = {}
-    try:
-        with open("/proc/self/cgroup") as file:
-            for line in file:
-                number, controllers, path = line.rstrip("\n").split(":", 2)
-                for controller in controllers.split(",") if controllers else [""]:
-                    groups[controller] = path
-    except (OSError, ValueError):
-        pass
+    with contextlib.suppress(OSError, ValueError), open("/proc/self/cgroup") as file:
+        for line in file:
+            number, controllers, path = line.rstrip("\n").split(":", 2)
+            for controller in controllers.split(",") if controllers else [""]:
+                groups[controller] = path
     return groups
 
 
 def mounts():
     """[(file system type, mount root, mount point, super options)] of the cgroup file systems."""
     found = []
-    try:
-        with open("/proc/self/mountinfo") as file:
-            for line in file:
-                fields = line.split()
-                dash = fields.index("-")
-                kind = fields[dash + 1]
-                if kind in ("cgroup", "cgroup2"):
-                    found.append((kind, fields[3], fields[4].replace("\\040", " "), fields[dash + 3]))
-    except (OSError, ValueError):
-        pass
+    with contextlib.suppress(OSError, ValueError), open("/proc/self/mountinfo") as file:
+        for line in file:
+            fields = line.split()
+            dash = fields.index("-")
+            kind = fields[dash + 1]
+            if kind in ("cgroup", "cgroup2"):
+                found.append((kind, fields[3], fields[4].replace("\\040", " "), fields[dash + 3]))
     return found
 
 
@@ -57,8 +50,7 @@ def folder_of(root, point, group):
     """The folder of group under a mount of the hierarchy at root, or None."""
     if root != "/" and group != root and not group.startswith(root + "/"):
         return None
-    relative = group[len(root):] if root != "/" else group
-    return os.path.join(point, relative.lstrip("/"))
+    return os.path.join(point, group[len(root):].lstrip("/"))
 
 
 def write(path, text):
@@ -103,23 +95,19 @@ class Layout:
     def __init__(self, version, parents):
         self.version = version          # "cgroup v2" or "cgroup v1"
         self.parents = parents          # {controller or "": the tool's parent group folder}
-        self.home = None                # {controller or "": the folder of the sandboxes' group}
+        self.home = None                # the sandboxes' group, a RunGroup without limits
 
     def new_group(self, memory_bytes, processes):
         """A fresh group for one run with its limits set; OSError when it cannot be made."""
         name = f"run-{next(self.names)}"
-        folders = {key: os.path.join(parent, name) for key, parent in self.parents.items()}
-        made = []
+        group = RunGroup(self.version, {key: os.path.join(parent, name) for key, parent in self.parents.items()})
         try:
-            for folder in folders.values():
+            for folder in group.folders.values():
                 os.mkdir(folder)
-                made.append(folder)
-            group = RunGroup(self.version, folders)
             group.set_limits(memory_bytes, processes)
             return group
         except OSError:
-            for folder in reversed(made):
-                remove_folder(folder)
+            group.remove()     # the folders not made are skipped
             raise
 
     def home_files(self):
@@ -127,15 +115,16 @@ class Layout:
         groups, made on the first call: where a sandbox's process 1 lives
         (under cgroup v2 a group with children may hold no process)."""
         if self.home is None:
-            folders = {key: os.path.join(parent, HOME_NAME) for key, parent in self.parents.items()}
-            for folder in folders.values():
+            home = RunGroup(self.version, {key: os.path.join(parent, HOME_NAME)
+                                           for key, parent in self.parents.items()})
+            for folder in home.folders.values():
                 os.makedirs(folder, exist_ok=True)
-            self.home = folders
-        return [os.path.join(folder, "cgroup.procs") for folder in self.home.values()]
+            self.home = home
+        return self.home.join_files()
 
     def close(self):
-        for folder in (self.home or {}).values():
-            remove_folder(folder)
+        if self.home:
+            self.home.remove()
         for parent in self.parents.values():
             remove_folder(parent)
 
@@ -156,18 +145,14 @@ class RunGroup:
     def set_limits(self, memory_bytes, processes):
         if self.version == "cgroup v2":
             write(self.path("", "memory.max"), str(memory_bytes))
-            try:
+            with contextlib.suppress(OSError):
                 write(self.path("", "memory.swap.max"), "0")    # a run's memory stays resident, as measured
-            except OSError:
-                pass
             if os.path.exists(self.path("", "pids.max")):
                 write(self.path("", "pids.max"), str(processes))
         else:
             write(self.path("memory", "memory.limit_in_bytes"), str(memory_bytes))
-            try:
+            with contextlib.suppress(OSError):
                 write(self.path("memory", "memory.memsw.limit_in_bytes"), str(memory_bytes))
-            except OSError:
-                pass
             if "pids" in self.folders:
                 write(self.path("pids", "pids.max"), str(processes))
 
@@ -210,10 +195,8 @@ class RunGroup:
                 except OSError:
                     kill_file = None
             for pid in pids:
-                try:
+                with contextlib.suppress(OSError):
                     os.kill(pid, signal.SIGKILL)
-                except OSError:
-                    pass
             time.sleep(0.005)
 
     def remove(self):
@@ -239,11 +222,7 @@ def find():
     if os.environ.get(NO_CGROUP):
         return None
     groups, found = own_groups(), mounts()
-    for attempt in (v2_layout, v1_layout):
-        layout = attempt(groups, found)
-        if layout is not None:
-            return layout
-    return None
+    return v2_layout(groups, found) or v1_layout(groups, found)
 
 
 def v2_layout(groups, found):
@@ -258,24 +237,27 @@ def v2_layout(groups, found):
         controllers = (read(os.path.join(folder, "cgroup.controllers")) or "").split()
         if "memory" not in controllers:
             return None
-        enabled = (read(os.path.join(folder, "cgroup.subtree_control")) or "").split()
-        wanted = [name for name in ("memory", "pids", "cpu") if name in controllers and name not in enabled]
         try:
-            if wanted:   # refused (EBUSY) where this group holds processes, unless it is the root
-                write(os.path.join(folder, "cgroup.subtree_control"), " ".join("+" + name for name in wanted))
+            enable_controllers(folder)   # refused (EBUSY) where this group holds processes, unless it is the root
             parent = make_parent(folder)
         except OSError:
             return None
-        # The parent passes the controllers on to each run's group.
         try:
-            write(os.path.join(parent, "cgroup.subtree_control"),
-                  " ".join("+" + name for name in ("memory", "pids", "cpu")
-                           if name in (read(os.path.join(parent, "cgroup.controllers")) or "").split()))
+            enable_controllers(parent)   # which passes them on to each run's group
         except OSError:
             remove_folder(parent)
             return None
         return checked(Layout("cgroup v2", {"": parent}))
     return None
+
+
+def enable_controllers(folder):
+    """Passes the controllers a run's group needs on to the children of folder."""
+    controllers = (read(os.path.join(folder, "cgroup.controllers")) or "").split()
+    enabled = (read(os.path.join(folder, "cgroup.subtree_control")) or "").split()
+    wanted = [name for name in ("memory", "pids", "cpu") if name in controllers and name not in enabled]
+    if wanted:
+        write(os.path.join(folder, "cgroup.subtree_control"), " ".join("+" + name for name in wanted))
 
 
 def v1_layout(groups, found):
@@ -288,10 +270,8 @@ def v1_layout(groups, found):
                 folder = folder_of(root, point, groups[controller])
                 if folder is None:
                     continue
-                try:
+                with contextlib.suppress(OSError):
                     parents[controller] = make_parent(folder)
-                except OSError:
-                    pass
                 break
     if "memory" not in parents or "cpuacct" not in parents:
         for parent in parents.values():
@@ -321,20 +301,11 @@ def remove_stale(folder):
         pid = name[len(PARENT_PREFIX):]
         if not pid.isdigit() or os.path.exists(f"/proc/{pid}"):
             continue
-        parent = os.path.join(folder, name)
-        try:
-            runs = [entry.path for entry in os.scandir(parent) if entry.is_dir()]
-        except OSError:
-            continue
-        for run in runs:
-            try:
-                os.rmdir(run)
-            except OSError:
-                pass
-        try:
-            os.rmdir(parent)
-        except OSError:
-            pass
+        with contextlib.suppress(OSError):      # a group that cannot be read or removed stays
+            for run in [entry.path for entry in os.scandir(os.path.join(folder, name)) if entry.is_dir()]:
+                with contextlib.suppress(OSError):
+                    os.rmdir(run)
+            os.rmdir(os.path.join(folder, name))
 
 
 def checked(layout):

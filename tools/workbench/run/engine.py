@@ -67,7 +67,6 @@ class Trusted:
     per-process limits; their peak memory from GNU time where it is given
     and the run is measured."""
     sandbox = "none"
-    sandboxes = None
 
     def __init__(self, gnu_time=None):
         self.gnu_time = gnu_time
@@ -76,6 +75,7 @@ class Trusted:
         return None
 
     def command(self, argv, limits, group, time_report):
+        """argv, under GNU time when it reports into time_report."""
         return [self.gnu_time, "-o", time_report, "-f", "%M", "--", *argv] if time_report else argv
 
 
@@ -106,14 +106,14 @@ def run(argv, folder, limits, isolation, stdin=None, keep=KEPT, errors=0, merge_
         return ended
     pid = process.pid
     RUNNING.add(pid)
-    pipes = [pipe for pipe in (process.stdout, process.stderr) if pipe]
-    outputs = [Output(pipe.fileno(), limit) for pipe, limit in zip(pipes, (keep, errors) if keep else (errors,))]
+    outputs = {pipe: Output(pipe.fileno(), limit) for pipe, limit in ((process.stdout, keep), (process.stderr, errors))
+               if pipe}
     try:
         # The pidfd tells the end of the program itself: its pipes can stay
         # open in a child it left behind.
         pidfd = os.pidfd_open(pid)
         try:
-            watch(outputs, pidfd, start, limits, group, ended)
+            watch(outputs.values(), pidfd, start, limits, group, ended)
         finally:
             os.close(pidfd)
         ended.wall_seconds = time.monotonic() - start
@@ -124,22 +124,18 @@ def run(argv, folder, limits, isolation, stdin=None, keep=KEPT, errors=0, merge_
         _, wait_status, usage = os.wait4(pid, 0)
         process.returncode = os.waitstatus_to_exitcode(wait_status)   # reaped here, not by Popen
         RUNNING.discard(pid)
-        for output, pipe in zip(outputs, pipes):
+        for pipe, output in outputs.items():
             output.take()
             pipe.close()
         take_status(ended, wait_status)
-        reported = None
-        if time_report:
-            reported = read_small(time_report)
-            if reported is not None:
-                os.unlink(time_report)
+        reported = read_small(time_report) if time_report else None
+        if reported is not None:
+            os.unlink(time_report)
         if measured:
             measure(ended, group, usage.ru_utime + usage.ru_stime, usage.ru_maxrss, reported)
         elif group:
             group.remove()
-    kept = [output.kept() for output in outputs]
-    ended.stdout = kept.pop(0) if process.stdout else b""
-    ended.stderr = kept.pop(0) if process.stderr else b""
+    ended.stdout, ended.stderr = (outputs[pipe].kept() if pipe else b"" for pipe in (process.stdout, process.stderr))
     if RUNNING.stopping:
         raise Interrupted()
     return ended
@@ -165,12 +161,11 @@ def run_in_box(box, argv, limits, isolation, place, stdin_name, program, placed,
     else:
         error_write = os.open(os.devnull, os.O_WRONLY | os.O_CLOEXEC)
     joins = []
-    sizes = {} if box_size is None else {"box_size": box_size, "tmp_size": box_size}
     try:
         joins = [os.open(path, os.O_WRONLY | os.O_CLOEXEC) for path in (group.join_files() if group else [])]
         RUNNING.add(box.pid)
         start = time.monotonic()
-        box.start(argv, box_limits(limits, group, **sizes), place, stdin_name, program, write_end, error_write,
+        box.start(argv, box_limits(limits, group, box_size), place, stdin_name, program, write_end, error_write,
                   placed, joins)
     except BaseException:
         os.close(read_end)
@@ -213,8 +208,7 @@ def run_in_box(box, argv, limits, isolation, place, stdin_name, program, placed,
         measure(ended, group, None, None, None)
     else:
         ended.cpu_seconds = result["cpu_seconds"]
-        peaks = [kib for kib in (result["maxrss_kib"], result["sum_kib"]) if kib]
-        ended.peak_kib = max(peaks) if peaks else None
+        ended.peak_kib = max(result["maxrss_kib"] or 0, result["sum_kib"] or 0) or None
         ended.out_of_memory = result["over"] == "memory"
         ended.cpu_exceeded = ended.cpu_exceeded or result["over"] == "cpu"
     if result["error"]:
@@ -253,6 +247,7 @@ def watch(outputs, pidfd, start, limits, group, ended):
     is left of it: its processes cannot use more than every processor for
     the whole time."""
     wall_deadline = start + limits.wall_seconds
+    cpu_check = start if group is not None else float("inf")     # when its CPU time is looked at next
     # poll(2): epoll would cost a descriptor and a call for each pipe, on every run
     with selectors.PollSelector() as selector:
         selector.register(pidfd, selectors.EVENT_READ)
@@ -260,31 +255,22 @@ def watch(outputs, pidfd, start, limits, group, ended):
             selector.register(output.fd, selectors.EVENT_READ, output)
         while True:
             now = time.monotonic()
-            wake = wall_deadline
-            if group is not None:
+            if now >= wall_deadline:
+                ended.wall_exceeded = True
+                return
+            if now >= cpu_check:
                 used = group.cpu_seconds() or 0.0
                 if used > limits.cpu_seconds:
                     ended.cpu_exceeded = True
                     return
-                wake = min(wake, now + max(CPU_CHECK, (limits.cpu_seconds - used) / PROCESSORS))
-            if read_until_exit(selector, pidfd, wake):
-                return
-            if time.monotonic() >= wall_deadline:
-                ended.wall_exceeded = True
-                return
-
-
-def read_until_exit(selector, pidfd, deadline):
-    """Reads the outputs until the process ends (True) or the deadline passes (False)."""
-    while True:
-        left = deadline - time.monotonic()
-        if left <= 0:
-            return False
-        for key, _ in selector.select(left):
-            if key.fd == pidfd:
-                return True
-            if not key.data.take():
-                selector.unregister(key.fd)
+                cpu_check = now + max(CPU_CHECK, (limits.cpu_seconds - used) / PROCESSORS)
+            wake = min(cpu_check, wall_deadline)
+            while (left := wake - time.monotonic()) > 0:
+                for key, _ in selector.select(left):
+                    if key.fd == pidfd:
+                        return
+                    if not key.data.take():
+                        selector.unregister(key.fd)
 
 
 GNU_TIME_SIGNAL = re.compile(r"Command terminated by signal ([0-9]+)")
@@ -311,7 +297,7 @@ def measure(ended, group, cpu_seconds, maxrss_kib, reported):
             killed = GNU_TIME_SIGNAL.fullmatch(line.strip())
             if killed and ended.status is not None:
                 ended.status, ended.signal = None, int(killed.group(1))
-    elif maxrss_kib is not None and maxrss_kib > resource.getrusage(resource.RUSAGE_SELF).ru_maxrss:
+    elif maxrss_kib > resource.getrusage(resource.RUSAGE_SELF).ru_maxrss:
         # Above the starting process's own peak, the figure can only be the
         # program's: a child inherits the peak of the image it was forked from.
         ended.peak_kib = maxrss_kib
@@ -340,8 +326,6 @@ class Output:
                 data = os.read(self.fd, 1 << 16)
             except BlockingIOError:
                 return True
-            except InterruptedError:
-                continue
             if not data:
                 return False
             if self.size < self.limit:

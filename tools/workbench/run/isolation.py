@@ -11,8 +11,9 @@ candidate; where no group measures such a run, GNU time reports its peak
 memory."""
 
 import os
+import shutil
 
-from . import cgroup, sandbox
+from . import cgroup
 from .. import programs
 from ..errors import SandboxFailure, Usage
 from ..limits import FILE_SIZE_LIMIT, PROCESS_LIMIT
@@ -36,46 +37,33 @@ class Isolation:
         the reason and the remedy, when it cannot and the user did not give
         --no-sandbox (runs: what would run in it, as the reason names it).
         The candidates' programs are copied under scratch_root."""
-        self.layout = None
         self.sandboxes = None
-        self.bwrap = None
         self.programs = os.path.join(scratch_root, PROGRAMS_FOLDER)
         os.mkdir(self.programs)
         os.chmod(self.programs, 0o755)     # the boxes' user reads each program through it
-        self.why_not = "--no-sandbox"
         if use_sandbox:
-            self.bwrap = sandbox.find_bwrap()
-            if self.bwrap is None:
+            bwrap = shutil.which("bwrap")
+            if bwrap is None:
                 raise Usage(f"no sandbox for {runs}: bubblewrap (bwrap) is not installed; install it "
                             f"(apt-get install bubblewrap), or {NOT_WITHOUT}")
             helper = programs.locate(["sandbox_run"], build)["sandbox_run"]
         self.layout = cgroup.find()
         self.gnu_time = None if self.layout else find_gnu_time()
+        version = self.layout.version if self.layout else None
+        self.measured_by, self.memory_limit_by = version or "rusage", version or "address space"
         if use_sandbox:
-            self.sandboxes = Sandboxes(self.bwrap, helper, self.programs, self.sandbox_home())
+            self.sandboxes = Sandboxes(bwrap, helper, self.programs, self.sandbox_home())
             try:
                 self.sandboxes.prove()
             except SandboxFailure as failure:
                 self.close()
                 raise Usage(f"no sandbox for {runs}: {failure}; they run only in one, or {NOT_WITHOUT}")
-
-    @property
-    def sandbox(self):
-        return "bubblewrap" if self.sandboxes else "none"
-
-    @property
-    def measured_by(self):
-        return self.layout.version if self.layout else "rusage"
-
-    @property
-    def memory_limit_by(self):
-        return self.layout.version if self.layout else "address space"
+        self.sandbox = "bubblewrap" if self.sandboxes else "none"
 
     def describe(self):
         """The facts a report states about every run."""
-        return {"sandbox": self.sandbox, "sandbox_missing": None if self.sandboxes else self.why_not,
+        return {"sandbox": self.sandbox, "sandbox_missing": None if self.sandboxes else "--no-sandbox",
                 "measured_by": self.measured_by, "memory_limit_by": self.memory_limit_by}
-
 
     def new_group(self, limits):
         """A control group for one run, or None where none can be made."""
@@ -91,17 +79,15 @@ class Isolation:
         address_space = "-" if group else str(limits.memory_bytes >> 10)
         wrapped = [SHELL, "-c", TRAMPOLINE, "sh", *(group.join_files() if group else []), "--",
                    str(limits.cpu_rlimit), str(FILE_SIZE_LIMIT // 512), address_space, *argv]
-        if group is None and self.gnu_time and time_report:
+        if time_report:     # given only where no group measures the run
             wrapped = [self.gnu_time, "-o", time_report, "-f", "%M", "--", *wrapped]
         return wrapped
 
     def sandbox_home(self):
         """The cgroup.procs files of the group the sandboxes' processes 1 live
         in, out of every run's group; none where there is no such group."""
-        if self.layout is None:
-            return []
         try:
-            return self.layout.home_files()
+            return self.layout.home_files() if self.layout else []
         except OSError:
             return []
 
@@ -128,19 +114,16 @@ def measured_words(facts):
     say it: (a phrase, a sentence for the page, a note on the memory limit or None)."""
     measured = facts.get("measured_by")
     boxed = facts.get("sandbox") == "bubblewrap"
+    how = ""           # what the page's sentence says beyond the phrase
     if measured != "rusage":
         phrase = f"measured by a control group ({measured})"
-        sentence = f"CPU time and peak memory measured by a control group ({measured})."
     elif boxed:
         phrase = "measured over every process of the run by the sandbox"
-        sentence = ("CPU time and peak memory measured over every process of the run by the sandbox: the reaped "
-                    "ones and, every 10 ms, the live ones.")
+        how = ": the reaped ones and, every 10 ms, the live ones"
     else:
         phrase = "measured from the reaped processes"
-        sentence = "CPU time and peak memory measured from the reaped processes."
     note = None
     if facts.get("memory_limit_by") == "address space":
-        note = ("the memory limit is an address-space limit of each process and a sum over them: a failed "
-                "allocation may show as a RUN-TIME ERROR" if boxed else
-                "the memory limit is an address-space limit: a failed allocation may show as a RUN-TIME ERROR")
-    return phrase, sentence, note
+        each = " of each process and a sum over them" if boxed else ""
+        note = f"the memory limit is an address-space limit{each}: a failed allocation may show as a RUN-TIME ERROR"
+    return phrase, f"CPU time and peak memory {phrase}{how}.", note

@@ -48,15 +48,12 @@ def run_all(prog, tasks, jobs, what, after=None, in_order=False):
     says "N of M after" (after: the words for the runs, else what; neither:
     nothing)."""
     results = [None] * len(tasks)
-    if not tasks:
-        return results
     progress = Count(prog, len(tasks), what) if what else None
-    done, ended, errors, first = 0, set(), {}, 0     # first: the lowest index not yet ended
+    ended, errors, first = set(), {}, 0     # first: the lowest index not yet ended
     workers = Workers(tasks, jobs)
     try:
-        while done < len(tasks):
+        while len(ended) < len(tasks):
             index, results[index], error = workers.ended.get()
-            done += 1
             ended.add(index)
             if progress:
                 progress.step()
@@ -73,7 +70,7 @@ def run_all(prog, tasks, jobs, what, after=None, in_order=False):
         workers.stop()
         signals.stop_all(workers.threads)
         if after or what:
-            stop.after = stop.after or f"{done} of {len(tasks)} {after or what}"
+            stop.after = stop.after or f"{len(ended)} of {len(tasks)} {after or what}"
         raise
     finally:
         workers.stop()

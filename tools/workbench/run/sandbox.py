@@ -15,21 +15,15 @@ box its own user (BOX_CAPABILITIES), and each box is a host user of its own
 lives); otherwise bwrap starts in a user namespace of the user's own, with
 no capability, and each box is that user. Either way the candidate is user
 1000 of a user namespace of its own run, with no capability and no way to
-make another.
-
-Before any candidate runs, sandboxed.Sandboxes.prove() starts one sandbox
-and one box; where bwrap is missing or either cannot start, the tools say
-why and run no candidate."""
+make another. Where it cannot start, no candidate runs (isolation.py)."""
 
 import errno
 import fcntl
 import glob
 import os
 import pwd
-import shutil
 import sys
 
-BWRAP = "bwrap"
 SYSTEM_FOLDERS = ("/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32")
 # Of /etc: the dynamic loader's cache and configuration, the alternatives
 # that commands such as c++ and awk are links through, and the interpreters' own.
@@ -46,10 +40,6 @@ HELPERS = "/.sandbox"           # process 1's code and sandbox_run
 SYSTEM_PYTHON = "/usr/bin/python3"
 
 
-def is_root():
-    return os.geteuid() == 0
-
-
 def in_system(path):
     """Whether path lies in a folder the sandbox shows anyway."""
     real = os.path.realpath(path)
@@ -58,21 +48,20 @@ def in_system(path):
 
 
 def system_binds():
-    """The bwrap options that show the system's folders: each as it is on the
-    host, a link where the host has a link (/bin -> usr/bin)."""
+    """The bwrap options that show the system's folders, and what of /etc
+    programs need: each as it is on the host, a link where the host has a
+    link (/bin -> usr/bin)."""
+    etc = [path for pattern in SYSTEM_ETC for path in sorted(glob.glob(os.path.join("/etc", pattern)))]
+    return [*as_on_host(SYSTEM_FOLDERS), "--dir", "/etc", *as_on_host(etc)]
+
+
+def as_on_host(paths):
     options = []
-    for folder in SYSTEM_FOLDERS:
-        if os.path.islink(folder):
-            options += ["--symlink", os.readlink(folder), folder]
-        elif os.path.isdir(folder):
-            options += ["--ro-bind", folder, folder]
-    options += ["--dir", "/etc"]
-    for pattern in SYSTEM_ETC:
-        for path in sorted(glob.glob(os.path.join("/etc", pattern))):
-            if os.path.islink(path):
-                options += ["--symlink", os.readlink(path), path]
-            elif os.path.exists(path):
-                options += ["--ro-bind", path, path]
+    for path in paths:
+        if os.path.islink(path):
+            options += ["--symlink", os.readlink(path), path]
+        elif os.path.exists(path):
+            options += ["--ro-bind", path, path]
     return options
 
 
@@ -102,14 +91,11 @@ def command(program, init, helper, programs, shown, control_fd, user):
     made = set()
     for folder in dict.fromkeys(python_folders + list(shown)):
         # Its parents as folders anyone may pass through (bwrap would make them its own alone).
-        parent = os.path.dirname(folder)
-        ancestors = []
-        while parent not in ("/", "") and parent not in made:
-            ancestors.insert(0, parent)
-            made.add(parent)
-            parent = os.path.dirname(parent)
-        for ancestor in ancestors:
-            options += ["--perms", "0755", "--dir", ancestor]
+        names = folder.strip("/").split("/")[:-1]
+        for ancestor in ("/" + "/".join(names[:depth]) for depth in range(1, len(names) + 1)):
+            if ancestor not in made:
+                made.add(ancestor)
+                options += ["--perms", "0755", "--dir", ancestor]
         options += ["--ro-bind", folder, folder]
     return options + ["--chdir", "/", "--as-pid-1", "--", python, "-I", "-S", f"{HELPERS}/sandbox_init.py",
                       str(control_fd)]
@@ -121,7 +107,7 @@ def folders_to_show(argv):
     interpreter's prefix: /root/.pyenv/versions/3.11.7 for its bin/python3),
     or its own folder where it does not lie in a bin/; the file alone where
     that folder would be one at the top (/tmp, /opt), which would show too much."""
-    shown = []
+    shown = {}
     for argument in argv:
         if not os.path.isabs(argument) or not os.path.exists(argument) or in_system(argument):
             continue
@@ -131,9 +117,8 @@ def folders_to_show(argv):
                 folder = os.path.dirname(folder)
             if os.path.dirname(folder) == "/" or folder == "/":
                 folder = path
-            if folder not in shown:
-                shown.append(folder)
-    return shown
+            shown[folder] = None
+    return list(shown)
 
 
 class UserClaim:
@@ -143,8 +128,7 @@ class UserClaim:
     def __init__(self):
         os.makedirs(LOCKS, mode=0o700, exist_ok=True)
         self.fd = None
-        for slot in range(USER_SLOTS):
-            uid = USER_BASE + slot
+        for uid in range(USER_BASE, USER_BASE + USER_SLOTS):
             try:
                 pwd.getpwuid(uid)
                 continue                   # a user of the machine's own
@@ -166,7 +150,3 @@ class UserClaim:
         if self.fd is not None:
             os.close(self.fd)
             self.fd = None
-
-
-def find_bwrap():
-    return shutil.which(BWRAP)

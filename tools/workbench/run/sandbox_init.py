@@ -32,6 +32,7 @@ not be made or joined: a fault of the sandbox, not of the candidate, or null), "
 counts where no control group does), "killed" (asked to), and /box passed
 along when the box was made. End of file on the socket ends the sandbox."""
 
+import contextlib
 import ctypes
 import errno
 import fcntl
@@ -95,16 +96,12 @@ def end_all():
     """Kills every other process of the sandbox and reaps it: orphans come to
     process 1, so when it has no child left, none is left at all."""
     while True:
-        try:
+        with contextlib.suppress(ProcessLookupError):
             os.kill(-1, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
         try:
             os.waitpid(-1, 0)
         except ChildProcessError:
             return
-        except InterruptedError:
-            pass
 
 
 def children_cpu():
@@ -114,11 +111,7 @@ def children_cpu():
 
 def words(text):
     """The key=value words of a helper's message."""
-    found = {}
-    for word in text.split()[1:]:
-        key, _, value = word.partition("=")
-        found[key] = value
-    return found
+    return dict(word.partition("=")[::2] for word in text.split()[1:])
 
 
 def spawn(message, fds, devnull, report, hello):
@@ -139,9 +132,9 @@ def spawn(message, fds, devnull, report, hello):
     # Above every number the helper gets them as, so no dup2 meets itself.
     moved = [fcntl.fcntl(fd, fcntl.F_DUPFD_CLOEXEC, SPARE_FD) for fd in [report, *fds]]
     try:
-        actions = [(os.POSIX_SPAWN_DUP2, devnull, 0), (os.POSIX_SPAWN_DUP2, moved[1], 1),
-                   (os.POSIX_SPAWN_DUP2, moved[2], 2), (os.POSIX_SPAWN_DUP2, moved[0], 3)]
-        actions += [(os.POSIX_SPAWN_DUP2, fd, 4 + index) for index, fd in enumerate(moved[3:])]
+        # 0 nothing, 1 and 2 the run's outputs, 3 the report, then the files to place
+        actions = [(os.POSIX_SPAWN_DUP2, fd, number)
+                   for number, fd in enumerate([devnull, moved[1], moved[2], moved[0], *moved[3:]])]
         return os.posix_spawn(RUN_HELPER, [os.fsencode(a) for a in argv], {}, file_actions=actions,
                               setsigdef=SIGNALS)
     finally:
@@ -168,7 +161,7 @@ def serve_run(control, message, fds, devnull, hello):
             for fd in fds[:2 + place]:
                 os.close(fd)
         if result["fault"] is None:
-            box, result = follow(control, ours, groups, result)
+            box = follow(control, ours, groups, result)
     finally:
         for fd in groups:
             os.close(fd)
@@ -185,15 +178,15 @@ def serve_run(control, message, fds, devnull, hello):
 
 def follow(control, ours, groups, result):
     """Waits for the box to be ready, puts its keeper into the run's groups,
-    lets it start the candidate and waits for the end: (the box's folder or
-    None, the result)."""
+    lets it start the candidate and waits for the end, into result: the
+    box's folder or None."""
     data, passed, _, _ = socket.recv_fds(ours, 4096, 1, socket.MSG_CMSG_CLOEXEC)
     text = data.decode("ascii", "replace")
     if not text.startswith("ready ") or len(passed) != 1:
         for fd in passed:
             os.close(fd)
         result["fault"] = failure(text) if text.startswith("failed ") else "the box cannot be made"
-        return None, result
+        return None
     box = passed[0]
     keeper = int(words(text)["pid"])
     try:
@@ -201,7 +194,7 @@ def follow(control, ours, groups, result):
             os.write(group, str(keeper).encode())
     except OSError as error:
         result["fault"] = f"the box cannot join the run's control group: {os.strerror(error.errno)}"
-        return box, result
+        return box
     ours.send(b"go")
     while True:
         ready, _, _ = select.select([control, ours], [], [])
@@ -211,7 +204,7 @@ def follow(control, ours, groups, result):
                 take_report(words(said), result)
             elif said.startswith("failed "):
                 result["fault"] = failure(said)
-            return box, result
+            return box
         asked, extra = receive(control)
         for fd in extra:
             os.close(fd)

@@ -4,10 +4,7 @@ that started it, as bwrap dies with it), started on its first run and again
 when a run needs a folder that it does not show, or failed.
 
 A run is asked of the sandbox's process 1 (sandbox_init.py, whose docstring
-has the messages) with the files it needs passed along: standard output
-and error, the files to place in its box, the run's cgroup.procs files.
-Sandbox.ended() is readable when the run has ended; result() gives how,
-and the box's folder (an open descriptor: the box itself is gone)."""
+has the messages): Sandbox.start(), then ended() and result()."""
 
 import json
 import os
@@ -41,13 +38,13 @@ class Sandbox:
         """homes: the cgroup.procs files of the group its process 1 lives in, if any."""
         self.shown = list(shown)
         try:
-            self.claim = sandbox.UserClaim() if sandbox.is_root() else None
+            self.claim = sandbox.UserClaim() if os.geteuid() == 0 else None
         except OSError as error:
             raise SandboxFailure(f"no user of its own for the sandbox: {error.strerror or error}")
         self.control, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
         self.tainted = None             # why it may not serve another run
-        argv = sandbox.command(bwrap, INIT, helper, programs, self.shown, theirs.fileno(),
-                               None if self.claim is None else self.claim.uid)
+        user = None if self.claim is None else self.claim.uid
+        argv = sandbox.command(bwrap, INIT, helper, programs, self.shown, theirs.fileno(), user)
         try:
             self.process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                             stderr=subprocess.PIPE, pass_fds=[theirs.fileno()],
@@ -58,12 +55,12 @@ class Sandbox:
             raise SandboxFailure(f"bwrap cannot be started: {error.strerror}")
         finally:
             theirs.close()
+        self.pid = self.process.pid
         home_files = []
         try:
             home_files = [os.open(path, os.O_WRONLY | os.O_CLOEXEC) for path in homes]
             keep = [path for path in self.shown if path.startswith(TEMPORARY_ROOT + "/")]
-            self.send({"op": "hello", "user": None if self.claim is None else self.claim.uid, "keep": keep},
-                      home_files)
+            self.send({"op": "hello", "user": user, "keep": keep}, home_files)
             ready, _ = self.receive(START_TIMEOUT)
             if ready is None or ready.get("op") != "ready":
                 raise SandboxFailure("the sandbox did not start")
@@ -86,13 +83,6 @@ class Sandbox:
         except (OSError, ValueError):
             return ""
         return text.splitlines()[-1] if text else ""
-
-    @property
-    def pid(self):
-        return self.process.pid
-
-    def shows(self, paths):
-        return all(path in self.shown for path in paths)
 
     def send(self, message, fds=()):
         try:
@@ -132,7 +122,7 @@ class Sandbox:
 
     def start(self, argv, limits, place, stdin_name, program, stdout, stderr, placed, groups):
         """Starts a run of argv (paths inside the sandbox) under limits (the
-        named figures of isolation.box_limits()), with the files placed
+        named figures of limits.box_limits()), with the files placed
         (descriptors) copied into its box by the names in place; the files
         are passed, not kept."""
         self.send({"op": "run", "argv": list(argv), "limits": limits, "place": list(place), "stdin": stdin_name,
@@ -143,29 +133,26 @@ class Sandbox:
         return self.control.fileno()
 
     def result(self, kill):
-        """(how the run ended, its box's folder or None), after killing it
-        when kill; SandboxFailure when the sandbox ended instead, or could not
-        make the run's box (then it is not asked again)."""
+        """(how the run ended, its box's folder as an open descriptor, the
+        box itself gone, or None), after killing it when kill; SandboxFailure
+        when the sandbox ended instead, or could not make the run's box (then
+        it is not asked again)."""
         if kill:
             self.send({"op": "kill"})
         ended, fds = self.receive(KILL_TIMEOUT if kill else None)
         if ended is None:
             raise self.failed("the sandbox ended during a run")
-        if ended.get("op") != "ended" or any(not isinstance(ended.get(name), kind)
-                                             for name, kind in ENDED_FIELDS.items()) or len(fds) > 1:
+        whole = ended.get("op") == "ended" and len(fds) <= 1 and all(isinstance(ended.get(name), kind)
+                                                                    for name, kind in ENDED_FIELDS.items())
+        if not whole or ended["fault"]:
             for fd in fds:
                 os.close(fd)
-            raise self.failed("the sandbox's report of a run is not whole")
-        if ended["fault"]:
-            for fd in fds:
-                os.close(fd)
-            raise self.failed(ended["fault"])
+            raise self.failed(ended["fault"] if whole else "the sandbox's report of a run is not whole")
         return ended, (fds[0] if fds else None)
 
     def release(self):
         if self.claim is not None:
-            self.claim.release()
-            self.claim = None
+            self.claim.release()      # which a second call leaves as it is
 
     def close(self):
         """Ends the sandbox: its process 1 ends every run's process at the end
@@ -174,10 +161,9 @@ class Sandbox:
         try:
             self.process.wait(timeout=KILL_TIMEOUT)
         except subprocess.TimeoutExpired:
-            kill_group(self.process.pid)
+            kill_group(self.pid)
             self.process.wait()
-        if self.process.stderr:
-            self.process.stderr.close()
+        self.process.stderr.close()
         self.release()
 
 
@@ -196,7 +182,7 @@ class Sandboxes:
         as the run needs."""
         current = getattr(self.mine, "sandbox", None)
         if current is not None and (current.tainted or current.process.poll() is not None
-                                    or not current.shows(needed)):
+                                    or not set(needed) <= set(current.shown)):
             with self.lock:
                 self.all.remove(current)
             current.close()

@@ -22,8 +22,5 @@ def first_step(document):
 def latest(rows):
     """The latest first step among the rows and the files that have it, or
     (None, []) when no row tells one."""
-    steps = [row.answer_first_at for row in rows if row.answer_first_at is not None]
-    if not steps:
-        return None, []
-    step = max(steps)
-    return step, [row.file for row in rows if row.answer_first_at == step]
+    step = max((row.answer_first_at for row in rows if row.answer_first_at is not None), default=None)
+    return step, [row.file for row in rows if step is not None and row.answer_first_at == step]

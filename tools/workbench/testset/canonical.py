@@ -7,9 +7,8 @@ numbers with an optional sign, separated by any white space, and the edge
 count may be missing (no edges). Its numbers stay as they are; only the
 layout changes, so solution's answer to it stays the answer."""
 
-import re
+from .task_header import NUMBER
 
-NUMBER = re.compile(rb"[+-]?[0-9]+")
 SPACE = b" \t\n\r\x0b\x0c"   # what bytes.split and solution skip
 
 

@@ -37,7 +37,7 @@ def run_programs(source, programs, limits, isolation, directories):
     place_input(source, work)
     outcomes = {name: solvers.run_in(name, programs[name], os.path.join(work, name), limits, isolation,
                                      measured=True) for name in OUTPUT_FILES}
-    outcomes["explain"] = engine.run(explain.command(programs["explain"], SCRATCH_INPUT), os.path.join(work, "explain"),
+    outcomes["explain"] = engine.run([programs["explain"], "--json", SCRATCH_INPUT], os.path.join(work, "explain"),
                                      limits, isolation, keep=explain.OUTPUT_LIMIT, measured=False)
     return outcomes
 

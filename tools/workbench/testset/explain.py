@@ -9,10 +9,6 @@ from ..verdict import SolverVerdict
 OUTPUT_LIMIT = 16 << 20         # bytes kept of its standard output; a document is far smaller
 
 
-def command(program, input_name):
-    return [program, "--json", input_name]
-
-
 def read_document(run):
     """The document from explain's run, or (None, why not)."""
     if run.start_error:
@@ -25,7 +21,7 @@ def read_document(run):
     try:
         document = json.loads(run.stdout)
     except ValueError:
-        return None, "wrote no JSON document"
+        document = None
     if not isinstance(document, dict) or not all(isinstance(document.get(key), dict)
                                                   for key in ("solution", "tambril")):
         return None, "wrote no JSON document"

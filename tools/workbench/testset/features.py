@@ -77,11 +77,8 @@ def tambril_error(number, in_sum=None):
     """tambril stopped with this error; in_sum, when given, says whether it
     stopped inside SUM (a total above 65535) or in the main program (while
     loading: nothing else there can stop it with 201)."""
-    def has(facts):
-        if facts.tambril.verdict != "error" or facts.tambril.error != number:
-            return False
-        return in_sum is None or facts.in_sum is in_sum
-    return has
+    return lambda facts: (facts.tambril.verdict == "error" and facts.tambril.error == number
+                          and (in_sum is None or facts.in_sum is in_sum))
 
 
 def steps_value(key, value):
@@ -180,18 +177,13 @@ def required_gaps(coverage_document):
     return [entry["gap"] for entry in coverage_document["features"] if entry["required"] and not entry["tests"]]
 
 
-def every_feature_in_order(rows):
-    """Whether an input without a valid answer can be in order in this run: a
-    made set's invalid input that solution refuses is, so --require-all then
-    asks for every feature, not only those of valid inputs."""
-    return any(row.expected.status in EXPECTED_INVALID for row in rows)
-
-
 def coverage(rows):
     """Every feature with the files of the rows that have it and whether
     --require-all asks for it, and the gap text of each feature that no row
     has."""
-    every = every_feature_in_order(rows)
+    # An input without a valid answer can be in order in this run where it is
+    # a made set's invalid input: --require-all then asks for every feature.
+    every = any(row.expected.status in EXPECTED_INVALID for row in rows)
     features = [{"id": feature.id, "group": feature.group, "label": feature.label, "gap": feature.gap,
                  "required": every or feature.for_valid,
                  "tests": [row.file for row in rows if feature.id in row.features]}

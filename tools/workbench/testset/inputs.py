@@ -12,10 +12,6 @@ INPUT_SUFFIXES = (".dat", ".in")
 ANSWER_SUFFIXES = (".sol", ".ans", ".out")
 
 
-def is_input_name(name):
-    return name.lower().endswith(INPUT_SUFFIXES)
-
-
 @functools.lru_cache(maxsize=64)
 def names_by_lower_case(folder):
     """The names in a folder by their lower-case spelling, each list in byte
@@ -35,11 +31,7 @@ def find_answer_file(input_path):
     NAME.out for NAME.dat or NAME.in, the first that exists; for each, an exact
     spelling before the first in byte order that differs only in letter case."""
     folder, name = os.path.split(input_path)
-    stem = name
-    for suffix in INPUT_SUFFIXES:
-        if name.lower().endswith(suffix):
-            stem = name[: -len(suffix)]
-            break
+    stem = next((name[:-len(suffix)] for suffix in INPUT_SUFFIXES if name.lower().endswith(suffix)), name)
     for suffix in ANSWER_SUFFIXES:
         wanted = stem + suffix
         if os.path.isfile(os.path.join(folder, wanted)):
@@ -68,7 +60,8 @@ def folder_inputs(path):
         names = os.listdir(path)
     except OSError as error:
         raise Usage(f"cannot read folder {shown(path)}: {error.strerror}")
-    found = [name for name in names if is_input_name(name) and os.path.isfile(os.path.join(path, name))]
+    found = [name for name in names
+             if name.lower().endswith(INPUT_SUFFIXES) and os.path.isfile(os.path.join(path, name))]
     return [os.path.join(path, name) for name in sorted(found, key=natural_key)]
 
 

@@ -2,6 +2,7 @@
 with a directory for each program, and the input's copy in them. The
 user's files are only read."""
 
+import itertools
 import os
 import shutil
 import threading
@@ -19,14 +20,13 @@ class WorkDirectories:
 
     def __init__(self, scratch):
         self.scratch, self.local = scratch, threading.local()
-        self.lock, self.made = threading.Lock(), 0
+        self.numbers = itertools.count()    # its next() is atomic: no lock
 
     def get(self):
         """The thread's work directory."""
         work = getattr(self.local, "work", None)
         if work is None:
-            with self.lock:
-                work, self.made = os.path.join(self.scratch, str(self.made)), self.made + 1
+            work = os.path.join(self.scratch, str(next(self.numbers)))
             for name in PROGRAM_DIRECTORIES:
                 os.makedirs(os.path.join(work, name))
             self.local.work = work
@@ -50,33 +50,23 @@ class WorkDirectories:
             self.local.work = None
 
 
-def copy_file(source, path):
-    """Copies the open file source to path inside the kernel where it can."""
-    with open(path, "wb") as target:
+def place_input(source, work):
+    """One scratch copy of the open input (inside the kernel, where it can
+    be), linked into each program's directory."""
+    first = os.path.join(work, PROGRAM_DIRECTORIES[0], SCRATCH_INPUT)
+    with open(first, "wb") as target:
+        offset = 0
         try:
-            offset = 0
-            while True:
-                sent = os.sendfile(target.fileno(), source.fileno(), offset, 1 << 30)
-                if sent == 0:
-                    return
+            while sent := os.sendfile(target.fileno(), source.fileno(), offset, 1 << 30):
                 offset += sent
         except OSError:
             if offset:
                 raise
-        shutil.copyfileobj(source, target)   # where sendfile cannot copy files
-
-
-def place_input(source, work):
-    """One scratch copy of the input, linked into each program's directory."""
-    first = None
-    for name in PROGRAM_DIRECTORIES:
+            source.seek(0)
+            shutil.copyfileobj(source, target)   # where sendfile cannot copy files
+    for name in PROGRAM_DIRECTORIES[1:]:
         path = os.path.join(work, name, SCRATCH_INPUT)
-        if first is not None:
-            try:
-                os.link(first, path)
-                continue
-            except OSError:
-                pass          # a file system without links gets a copy
-        source.seek(0)
-        copy_file(source, path)
-        first = first or path
+        try:
+            os.link(first, path)
+        except OSError:                          # a file system without links gets a copy
+            shutil.copyfile(first, path)

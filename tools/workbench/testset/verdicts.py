@@ -10,6 +10,7 @@ import signal
 from dataclasses import asdict, dataclass, field
 
 from ..names import json_name, shown
+from .task_header import NUMBER
 from ..verdict import Agreement, ExpectedStatus, SolverVerdict
 
 ANSWER_FILE_LIMIT = 4096        # an expected-answer file longer than this holds no single number
@@ -27,7 +28,6 @@ TAMBRIL_CAUSES = {
     201: "out of range",
 }
 
-EXPECTED_ANSWER = re.compile(rb"[+-]?[0-9]+")
 REPORT_LEVEL = re.compile(rb"^  \$[0-9A-F]{8}\r?$", re.MULTILINE)
 
 
@@ -36,11 +36,6 @@ def signal_name(number):
         return signal.Signals(number).name
     except ValueError:
         return f"signal {number}"
-
-
-def first_line(data):
-    lines = data.strip().splitlines()
-    return shown(os.fsdecode(lines[0].strip()))[:100] if lines else ""
 
 
 def run_failure(run):
@@ -88,10 +83,8 @@ class TambrilResult(SolverResult):
 
 
 def tambril_cause(number):
-    if number in TAMBRIL_CAUSES:
-        return TAMBRIL_CAUSES[number]
     name = errno.errorcode.get(number)
-    return f"host error {name}" if name else "host error"
+    return TAMBRIL_CAUSES.get(number) or (f"host error {name}" if name else "host error")
 
 
 def solver_verdict(run):
@@ -114,7 +107,8 @@ def solver_verdict(run):
     elif run.status != 0 and kind is TambrilResult:
         text = f"failed (status {run.status}, no error report)"
     elif run.status != 0:
-        reason = first_line(run.stderr)
+        said = run.stderr.strip().splitlines()
+        reason = shown(os.fsdecode(said[0].strip()))[:100] if said else ""    # its first line
         text = f"failed (status {run.status})" + (f": {reason}" if reason else "")
     elif run.written is None:
         text = "no answer written"
@@ -169,7 +163,7 @@ def expected_verdict(answer_path, solution, invalid=False):
     except OSError as error:
         return ExpectedCheck(file, ExpectedStatus.UNREADABLE, None, f"unreadable {name}: {error.strerror}")
     number = content.strip() if len(content) <= ANSWER_FILE_LIMIT else b""
-    if not EXPECTED_ANSWER.fullmatch(number):
+    if not NUMBER.fullmatch(number):
         return ExpectedCheck(file, ExpectedStatus.NO_NUMBER, None, f"no number in {name}")
     value = int(number)
     if solution.verdict == SolverVerdict.ANSWER and solution.answer == value:
