@@ -21,11 +21,10 @@ from dataclasses import dataclass, field
 from ..errors import Usage
 from ..names import shown
 from ..verdict import Verdict
-from . import small_yaml
+from . import expected_results, small_yaml
 
 NAME = "@EXPECTED_SCORE@"
 TAG_PATTERN = re.compile(re.escape(NAME + ":"), re.IGNORECASE)
-READ_LIMIT = 1 << 20
 CLOSERS = re.compile(r"\s*(\*/|-->|\"\"\"|''')\s*$")
 FILE = "submissions.yaml"
 GROUP_PREFIX = "secret/"
@@ -71,15 +70,10 @@ class Declared:
 def source_score(path):
     """(points, line) of the @EXPECTED_SCORE@ in a source, or None; Usage when
     it is stated twice or is not a whole number."""
-    try:
-        with open(path, "rb") as file:
-            data = file.read(READ_LIMIT)
-    except OSError:
+    lines = expected_results.source_lines(path)
+    if lines is None:
         return None
-    if data.startswith(b"\x7fELF"):
-        return None
-    found = [(number, line) for number, line in enumerate(data.decode("utf-8", "replace").splitlines(), 1)
-             if TAG_PATTERN.search(line)]
+    found = [(number, line) for number, line in enumerate(lines, 1) if TAG_PATTERN.search(line)]
     if not found:
         return None
     if len(found) > 1:

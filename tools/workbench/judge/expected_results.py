@@ -50,9 +50,10 @@ class Stated:
         return self.verdicts - {Verdict.OK}
 
 
-def read(path):
-    """The statement in the file at path, or None when it has none (or is a
-    machine program, or cannot be read: preparing it says why)."""
+def source_lines(path):
+    """The lines of a candidate's source at path (its first READ_LIMIT bytes),
+    where a statement may stand; None for a machine program or a file that
+    cannot be read (preparing it says why)."""
     try:
         with open(path, "rb") as file:
             data = file.read(READ_LIMIT)
@@ -60,7 +61,15 @@ def read(path):
         return None
     if data.startswith(b"\x7fELF"):
         return None
-    found = [line for line in data.decode("utf-8", "replace").splitlines() if TAG_PATTERN.search(line)]
+    return data.decode("utf-8", "replace").splitlines()
+
+
+def read(path):
+    """The statement in the file at path, or None when it has none."""
+    lines = source_lines(path)
+    if lines is None:
+        return None
+    found = [line for line in lines if TAG_PATTERN.search(line)]
     if not found:
         return None
     name = shown(path)

@@ -125,10 +125,11 @@ def prepare_all(entries, build_dir, jobs, isolation):
 class Workspace:
     """The scratch folders of judging (compiled candidates and their runs) and
     the isolation of the runs (the sandbox and the control groups), removed
-    at the end whatever happens."""
+    at the end whatever happens. prog and runs: the tool and what it runs
+    there, as its messages name them."""
 
-    def __init__(self, use_sandbox, build):
-        self.use_sandbox, self.build_dir = use_sandbox, build
+    def __init__(self, use_sandbox, build, prog=PROG, runs="the candidates"):
+        self.use_sandbox, self.build_dir, self.prog, self.what = use_sandbox, build, prog, runs
 
     def __enter__(self):
         """Usage when the candidates cannot be run as asked (no sandbox)."""
@@ -136,11 +137,11 @@ class Workspace:
         try:
             # Made whole, or taken apart below: __exit__ is not called when this fails.
             with signals.held():
-                self.root = tempfile.mkdtemp(prefix="check-tests-candidates.")
+                self.root = tempfile.mkdtemp(prefix=f"{self.prog}-candidates.")
                 self.build, self.runs = os.path.join(self.root, "build"), os.path.join(self.root, "runs")
                 os.mkdir(self.build)
                 os.mkdir(self.runs)
-                self.isolation = Isolation(self.use_sandbox, self.build_dir, self.root)
+                self.isolation = Isolation(self.use_sandbox, self.build_dir, self.root, self.what)
         except BaseException:
             self.__exit__()
             raise
@@ -151,14 +152,10 @@ class Workspace:
             if self.isolation:
                 self.isolation.close()
             if self.root:
-                remove_quietly(self.root)
-
-
-def remove_quietly(folder):
-    try:
-        candidates.remove_folder(folder)
-    except OSError as error:
-        sys.stderr.write(f"{PROG}: cannot remove {shown(folder)}: {error.strerror}\n")
+                try:
+                    candidates.remove_folder(self.root)
+                except OSError as error:
+                    sys.stderr.write(f"{self.prog}: cannot remove {shown(self.root)}: {error.strerror}\n")
 
 
 def cell_of(outcome):

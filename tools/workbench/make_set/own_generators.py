@@ -11,13 +11,11 @@ import os
 import signal
 import tempfile
 
-from .. import signals
 from ..errors import Failure, SandboxFailure, Usage
-from ..judge import candidates
+from ..judge import candidates, judging
 from ..limits import seconds_text
 from ..names import shown
 from ..run import engine
-from ..run.isolation import Isolation
 from .input_files import INPUT_LIMIT, plan_relative
 
 ERROR_LIMIT = 64 << 10     # bytes of its standard error kept, to show when it fails
@@ -35,20 +33,16 @@ class Generators:
         self.plan_path, self.limits = plan_path, limits
         self.tests = [test for test in tests if test.run is not None]
         self.use_sandbox, self.build = use_sandbox, build
-        self.root = self.isolation = None
+        self.workspace = self.isolation = None
         self.prepared = {}
 
     def __enter__(self):
         """Usage, every line named, when a generator cannot be run: there is
         no sandbox (and no --no-sandbox), or one cannot be prepared."""
+        # The scratch folders and the sandbox are judging's, as a candidate's.
+        self.workspace = judging.Workspace(self.use_sandbox, self.build, "make-set", RUNS).__enter__()
+        self.isolation, self.built, self.runs = self.workspace.isolation, self.workspace.build, self.workspace.runs
         try:
-            # Made whole, or taken apart below: __exit__ is not called when this fails.
-            with signals.held():
-                self.root = tempfile.mkdtemp(prefix="make-set-generators.")
-                self.built, self.runs = os.path.join(self.root, "build"), os.path.join(self.root, "runs")
-                os.mkdir(self.built)
-                os.mkdir(self.runs)
-                self.isolation = Isolation(self.use_sandbox, self.build, self.root, RUNS)
             self.prepare_all()
         except BaseException:
             self.__exit__()
@@ -56,14 +50,8 @@ class Generators:
         return self
 
     def __exit__(self, *exception):
-        with signals.cleaning():
-            if self.isolation:
-                self.isolation.close()
-            if self.root:
-                try:
-                    candidates.remove_folder(self.root)
-                except OSError:
-                    pass
+        if self.workspace:
+            self.workspace.__exit__()
 
     def prepare_all(self):
         """Each generator prepared once, however many tests run it."""
