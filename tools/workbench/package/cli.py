@@ -7,7 +7,7 @@ import sys
 from .. import command_line, programs as lookup
 from ..errors import Failure, Usage
 from ..names import shown
-from . import archive, data, made_set, metadata, pictures, sample, shipped, statement, submissions
+from . import archive, data, made_set, metadata, pictures, sample, scoring_package, shipped, statement, submissions
 from ..testset import validator
 from ..testset.canonical import NotATask, canonical
 from ..outdir import check_target
@@ -86,6 +86,8 @@ def parse_arguments(argv):
                            action=command_line.Once)
     for option, key, help in OPTIONS:
         parser.add_argument(option, dest=key, action=command_line.Once, default=None, help=help)
+    command_line.add_no_sandbox(parser, "  --no-sandbox         run the partial solutions (a set with subtasks) without\n"
+                                        "                       the bubblewrap sandbox, with your rights")
     namespace, positional = parser.parse(argv)
     if len(positional) != 2:
         raise Usage("name a made set and an output folder (see --help)")
@@ -146,10 +148,12 @@ def main(argv):
         info = metadata.make_metadata({key: options.get(key) for key in metadata.DEFAULTS})
         tests = made_set.read_made_set(set_path, notes)
         check_target(outdir, MARK, "tambril-package")
+        found = scoring_package.set_subtasks(set_path)
         secret = canonical_tests([test for test in tests if test.answer is not None])
         invalid = [test for test in tests if test.answer is None]
         note_same_inputs(secret, notes)
-        judges = submissions.submission_files(options.get("submissions", shipped.submissions_path()), notes)
+        judges = submissions.submission_files(options.get("submissions", shipped.submissions_path()), notes,
+                                              partial=found is not None)
         example_path = shipped.example_path()
         try:
             example = canonical(sample.read_example(example_path))
@@ -170,6 +174,14 @@ def main(argv):
                                        cases, notes)
 
         short = info.short_name
+        if found is not None:
+            files, links = scoring_package.scoring_files(found, set_path, info, sample_case, secret, invalid, judges,
+                                                         drawn, options, notes)
+            write_packages(outdir, files, executable={f"{CURRENT}/{short}/{RUN_PATH}"}, links=links)
+            report_notes(notes)
+            print(f"{PROG}: made {short} in {outdir}, scoring: {len(found[0])} subtasks as test groups; "
+                  + made_counts(secret, invalid, judges, drawn, info))
+            return 0
         files = {}
         for version in (CURRENT, LEGACY):
             for path, content in package_files(version, info, sample_case, secret, invalid, judges, drawn).items():
@@ -193,12 +205,16 @@ def main(argv):
     except KeyboardInterrupt:
         return 130
     report_notes(notes)
+    print(f"{PROG}: made {short} in {outdir}: {CURRENT}/{short}/, {LEGACY}/{short}/ and {LEGACY}/{short}.zip; "
+          + made_counts(secret, invalid, judges, drawn, info))
+    return 0
+
+
+def made_counts(secret, invalid, judges, drawn, info):
     counts = ", ".join(counted(number, what) for number, what in
                        ((len(secret), "secret test"), (len(invalid), "invalid input"), (len(judges), "submission"),
                         (len(drawn), "picture")))
-    print(f"{PROG}: made {short} in {outdir}: {CURRENT}/{short}/, {LEGACY}/{short}/ and {LEGACY}/{short}.zip; "
-          f"{counts}; time limit {info.time_limit} s, memory {info.memory_limit} MiB")
-    return 0
+    return f"{counts}; time limit {info.time_limit} s, memory {info.memory_limit} MiB"
 
 
 def counted(number, what):
