@@ -38,13 +38,30 @@ marks, drawn by tambril-explain; none without Graphviz), and the example's is
 in problem.html. OUTDIR must be new, empty, or made by this command before
 (its content is replaced).
 
+A SET made from a plan with subtasks (it holds subtasks.json) makes scoring
+problems: each subtask a test group data/secret/SUBTASK with its points and
+its validator flags (legacy: testdata.yaml in data/, sample/, secret/ and each
+group; 2025-09: test_group.yaml with max_score and input_validator_args), the
+sample a group worth nothing. A test of several subtasks is stored in the
+first and linked from the others by relative symbolic links in both folders;
+the zip holds real copies, so it is no longer the legacy folder zipped. The
+partial solutions (partially_accepted/) are judged on the set's tests: each
+must get the score its @EXPECTED_SCORE@ states (kept in its source). Legacy
+keeps them in partially_accepted/; 2025-09 puts each in wrong_answer/,
+time_limit_exceeded/, run_time_error/ (by how it loses points) or rejected/
+(several ways), with its score and use_for_time_limit: false in
+submissions/submissions.yaml. 2025-09's data/invalid_input/SUBTASK holds the
+first test outside each subtask with flags, under those flags. Every format
+here holds subtasks.
+
 """
 TAIL = """
 
 Exit status 0 when the packages are made; 1 when something fails while
 making them (an input the validator refuses, an invalid one it accepts,
 solution failing on the example, tambril-explain drawing no picture of a
-small case) or they cannot be written; 2 on bad usage,
+small case, a partial solution not getting its stated score) or they cannot
+be written; 2 on bad usage,
 a SET that is not a made set or a value the formats cannot hold, before
 anything is written. OUTDIR is left as it was unless the status is 0."""
 
@@ -53,7 +70,8 @@ anything is written. OUTDIR is left as it was unless the status is 0."""
 OPTIONS = (
     ("--submissions", "submissions", "  --submissions DIR    the judges' solutions, in accepted/, wrong_answer/,\n"
                                      "                       time_limit_exceeded/, run_time_error/ and\n"
-                                     "                       memory_limit_exceeded/ (packed as run_time_error/)\n"
+                                     "                       memory_limit_exceeded/ (packed as run_time_error/),\n"
+                                     "                       partially_accepted/ for a SET with subtasks\n"
                                      "                       (default: the project's own)"),
     ("--time-limit", "time_limit", "  --time-limit S       seconds a run, a whole number from 1 to 60 (default 2,\n"
                                    "                       check-tests' own); in problem.yaml of 2025-09 and in\n"
