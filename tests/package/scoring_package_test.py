@@ -6,8 +6,8 @@ judges compile it) under the group's flags, each case stored once with
 relative links from its other groups in the folders and real copies in the
 zip, the partial solutions placed and their scores declared as each version
 reads them, the per-subtask invalid inputs broken by exactly their flags,
-the same bytes twice, and a declared score the runs do not get refused
-with nothing written. Without the subtasks file the same set gives a
+the same bytes twice, and a partial solution whose runs do not get its
+declared score left out with a note. Without the subtasks file the same set gives a
 pass-fail package.
 
   scoring_package_test.py BUILD_DIR SOURCE_DIR
@@ -275,12 +275,16 @@ def main():
         if again.returncode != 0 or tree(os.path.join(work, "again")) != tree(os.path.join(work, "out")):
             fail("the same set does not make the same bytes twice")
 
-        # A declared score that the runs do not get: refused, nothing written.
+        # A declared score that the runs do not get: left out of both, with a note.
         candidate(os.path.join(subs, "partially_accepted", "small_only.py"), "n <= 5", "@EXPECTED_SCORE@: 30")
         wrong = run(PACKAGE, "--build", BUILD, "--submissions", "subs", "--time-limit", "1", "set", "new", cwd=work)
         said = wrong.stderr.decode()
-        if wrong.returncode != 1 or os.path.exists(os.path.join(work, "new")) or \
-                "small_only.py states a score of 30 (line 2) but gets 40 on the set (subtasks passed: tiny)" not in said:
+        note = ("package: note: subs/partially_accepted/small_only.py states a score of 30 (line 2) but gets 40 on "
+                "the set (subtasks passed: tiny): left out of the packages\n")
+        left = tree(os.path.join(work, "new"))
+        if wrong.returncode != 0 or note not in said or any("small_only" in path for path in left) or \
+                b"small_only" in left.get("2025-09/tambril/submissions/submissions.yaml", b"") or \
+                "legacy/tambril/submissions/partially_accepted/slow_cycles.py" not in left:
             fail(f"a wrong declared score: exit {wrong.returncode}: {said!r}")
 
         # Without its subtasks file the set makes a pass-fail package.

@@ -46,7 +46,8 @@ sample a group worth nothing. A test of several subtasks is stored in the
 first and linked from the others by relative symbolic links in both folders;
 the zip holds real copies, so it is no longer the legacy folder zipped. The
 partial solutions (partially_accepted/) are judged on the set's tests: each
-must get the score its @EXPECTED_SCORE@ states (kept in its source). Legacy
+must get the score its @EXPECTED_SCORE@ states (kept in its source), else it
+is left out with a note. Legacy
 keeps them in partially_accepted/; 2025-09 puts each in wrong_answer/,
 time_limit_exceeded/, run_time_error/ (by how it loses points) or rejected/
 (several ways), with its score and use_for_time_limit: false in
@@ -60,8 +61,7 @@ TAIL = """
 Exit status 0 when the packages are made; 1 when something fails while
 making them (an input the validator refuses, an invalid one it accepts,
 solution failing on the example, tambril-explain drawing no picture of a
-small case, a partial solution not getting its stated score) or they cannot
-be written; 2 on bad usage,
+small case) or they cannot be written; 2 on bad usage,
 a SET that is not a made set or a value the formats cannot hold, before
 anything is written. OUTDIR is left as it was unless the status is 0."""
 

@@ -11,7 +11,10 @@ package's limits:
   what a right solution needs.
 
 The score each states (@EXPECTED_SCORE@, kept in its source for DOMjudge)
-must be the one its runs get, else the package is not made."""
+must be the one its runs get, and neither none nor all the points: one
+whose runs on this set say otherwise (a set too small to tell its class of
+solution from a right one) is left out of both packages, with a note, as
+the judges would find it in no folder it could be put in."""
 
 import os
 
@@ -66,9 +69,10 @@ def judged(sources, groups, info, options):
 
 
 def placement(source, verdicts, groups):
-    """(2025-09 folder, score, [subtasks won], [verdict words lost by]) of
-    one judged partial solution; Failure when its runs do not get the score
-    it states, or all or none of the points."""
+    """(2025-09 folder, score, [subtasks won], [verdict words lost by],
+    whether it states no score) of one judged partial solution; or the
+    reason, in words, it cannot be packed: its runs do not get the score
+    it states, or get all or none of the points."""
     won = [subtask for subtask, cases in groups if all(verdicts[name] == Verdict.OK for name, _ in cases)]
     score = sum(subtask.points for subtask in won)
     total = sum(subtask.points for subtask, _ in groups)
@@ -76,11 +80,11 @@ def placement(source, verdicts, groups):
         stated = source_score(source)
     except Usage as reason:
         raise Failure(str(reason))
+    passed = f"subtasks passed: {', '.join(s.name for s in won) or 'none'}"
     if stated is not None and stated[0] != score:
-        raise Failure(f"{shown(source)} states a score of {stated[0]} (line {stated[1]}) but gets {score} on the "
-                      f"set (subtasks passed: {', '.join(s.name for s in won) or 'none'})")
+        return f"{shown(source)} states a score of {stated[0]} (line {stated[1]}) but gets {score} on the set ({passed})"
     if score in (0, total):
-        raise Failure(f"{shown(source)} is a partial solution but gets {score} of {total} points on the set")
+        return f"{shown(source)} is a partial solution but gets {score} of {total} points on the set ({passed})"
     lost = {LOST[verdict] for verdict in verdicts.values() if verdict != Verdict.OK}
     folder = next(iter(lost))[0] if len({folder for folder, _ in lost}) == 1 else MIXED
     return folder, score, [subtask.name for subtask in won], sorted({word for _, word in lost}), stated is None
@@ -91,10 +95,16 @@ def placed_files(files, judged_verdicts, groups, notes):
     partial ones under submissions/partially_accepted/; 2025-09's moved to
     their folders, with submissions.yaml."""
     current = {path: data for path, data in files.items() if not path.startswith(f"submissions/{PARTIAL}/")}
+    legacy = dict(files)
     entries = []
     for source, verdicts in sorted(judged_verdicts.items()):
         name = os.path.basename(source)
-        folder, score, won, lost, unstated = placement(source, verdicts, groups)
+        placed = placement(source, verdicts, groups)
+        if isinstance(placed, str):
+            notes.append(f"{placed}: left out of the packages")
+            del legacy[f"submissions/{PARTIAL}/{name}"]
+            continue
+        folder, score, won, lost, unstated = placed
         if unstated:
             notes.append(f"{shown(source)} states no @EXPECTED_SCORE@: DOMjudge then expects a verdict no "
                          f"judging gets; it gets {score} on the set")
@@ -109,4 +119,4 @@ def placed_files(files, judged_verdicts, groups, notes):
         entries.append("\n".join(lines) + "\n")
     if entries:
         current["submissions/submissions.yaml"] = "".join(entries).encode("ascii")
-    return files, current
+    return legacy, current
