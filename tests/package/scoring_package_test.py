@@ -217,13 +217,15 @@ def main():
         candidate(os.path.join(subs, "partially_accepted", "slow_cycles.py"), "True", "@EXPECTED_SCORE@: 30",
                   slow="m >= n")
         candidate(os.path.join(subs, "wrong_answer", "never.py"), "False")
+        # Wrong, yet right on the trees: accepted in part, to verifyproblem.
+        candidate(os.path.join(subs, "wrong_answer", "trees_too.py"), "m < n")
 
         result = run(PACKAGE, "--build", BUILD, "--submissions", "subs", "--time-limit", "1", "set", "out", cwd=work)
         if result.returncode != 0:
             fail(f"package exited {result.returncode}: {result.stderr.decode()}")
             return
         if not result.stdout.decode().startswith("package: made tambril in out, scoring: 3 subtasks as test groups; "
-                                                 "3 secret tests, 1 invalid input, 4 submissions"):
+                                                 "3 secret tests, 1 invalid input, 5 submissions"):
             fail(f"package said {result.stdout.decode()!r}")
         legacy_folder = os.path.join(work, "out", "legacy", "tambril")
         current_folder = os.path.join(work, "out", "2025-09", "tambril")
@@ -258,13 +260,23 @@ def main():
             small_only = file.read()
         placed = {"legacy": sorted(p for p in legacy if p.startswith("submissions/")),
                   "2025-09": sorted(p for p in current if p.startswith("submissions/"))}
+        with zipfile.ZipFile(os.path.join(work, "out", "legacy", "tambril.zip")) as archive:
+            placed["zip"] = sorted(p for p in archive.namelist() if p.startswith("submissions/"))
         wanted = {"legacy": ["submissions/accepted/right.py", "submissions/partially_accepted/slow_cycles.py",
-                             "submissions/partially_accepted/small_only.py", "submissions/wrong_answer/never.py"],
+                             "submissions/partially_accepted/small_only.py",
+                             "submissions/partially_accepted/trees_too.py", "submissions/wrong_answer/never.py"],
                   "2025-09": ["submissions/accepted/right.py", "submissions/submissions.yaml",
                               "submissions/time_limit_exceeded/slow_cycles.py", "submissions/wrong_answer/never.py",
-                              "submissions/wrong_answer/small_only.py"]}
+                              "submissions/wrong_answer/small_only.py", "submissions/wrong_answer/trees_too.py"],
+                  "zip": ["submissions/accepted/right.py", "submissions/partially_accepted/slow_cycles.py",
+                          "submissions/partially_accepted/small_only.py", "submissions/wrong_answer/never.py",
+                          "submissions/wrong_answer/trees_too.py"]}
         if placed != wanted:
             fail(f"the submissions are placed so: {placed}")
+        note = ("package: note: submissions/wrong_answer/trees_too.py scores 30 on the set (trees): a scoring problem "
+                "accepts it in part, so the legacy folder has it in partially_accepted/\n")
+        if note not in result.stderr.decode():
+            fail(f"no note {note!r}: {result.stderr.decode()!r}")
         if legacy.get("submissions/partially_accepted/small_only.py") != small_only or \
                 current.get("submissions/wrong_answer/small_only.py") != small_only:
             fail("a partial solution is not packed whole, its @EXPECTED_SCORE@ line with it")

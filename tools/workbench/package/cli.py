@@ -47,7 +47,9 @@ first and linked from the others by relative symbolic links in both folders;
 the zip holds real copies, so it is no longer the legacy folder zipped. The
 partial solutions (partially_accepted/) are judged on the set's tests: each
 must get the score its @EXPECTED_SCORE@ states (kept in its source), else it
-is left out with a note. Legacy
+is left out with a note. The other wrong submissions are judged too: one
+that passes a subtask whole is, to verifyproblem, accepted in part, and the
+legacy folder (not the zip) has it in partially_accepted/. Legacy
 keeps them in partially_accepted/; 2025-09 puts each in wrong_answer/,
 time_limit_exceeded/, run_time_error/ (by how it loses points) or rejected/
 (several ways), with its score and use_for_time_limit: false in

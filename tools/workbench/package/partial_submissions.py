@@ -10,6 +10,11 @@ package's limits:
   must pass, and use_for_time_limit: false, since its runs say nothing of
   what a right solution needs.
 
+A wrong solution of another folder that still passes some subtask whole
+is, to the legacy version's checker, accepted in part: that package puts
+it in partially_accepted/ too (the zip keeps it in its own folder, where
+DOMjudge judges it wrong with its points).
+
 The score each states (@EXPECTED_SCORE@, kept in its source for DOMjudge)
 must be the one its runs get, and neither none nor all the points: one
 whose runs on this set say otherwise (a set too small to tell its class of
@@ -43,29 +48,48 @@ def partial_sources(folder):
     return [os.path.join(path, name) for name in sorted(os.listdir(path)) if not name.startswith(".")]
 
 
-def judged(sources, groups, info, options):
-    """{source: {case name: Verdict}} of each partial solution on each secret
-    case of the groups, run in the sandbox unless options say not."""
+def judged(packed, groups, info, options):
+    """{path within the package: {case name: Verdict}} of each submission of
+    packed ({path within the package: bytes}: judged as packed) on each
+    secret case of the groups, run in the sandbox unless options say not."""
     names = {}
     for _, cases in groups:
         for name, test in cases:
             names[name] = test
     limits = Limits(float(info.time_limit), info.memory_limit)
+    paths = sorted(packed)
     with judging.Workspace(options.get("sandbox", True), options.get("build")) as workspace:
-        prepared = pool.run_all(PROG, [lambda source=source: candidates.prepare(
-            source, shown(source), PARTIAL, workspace.build, workspace.isolation) for source in sources],
+        sources = []
+        for index, path in enumerate(paths):
+            folder = os.path.join(workspace.root, "packed", str(index))   # its own name kept: Java needs it
+            os.makedirs(folder)
+            sources.append(os.path.join(folder, os.path.basename(path)))
+            with open(sources[-1], "wb") as file:
+                file.write(packed[path])
+        prepared = pool.run_all(PROG, [lambda source=source, path=path: candidates.prepare(
+            source, path, PARTIAL, workspace.build, workspace.isolation) for source, path in zip(sources, paths)],
             os.cpu_count() or 1, None, in_order=True)
         for candidate in prepared:
             if candidate.command is None:
                 raise Failure(f"{candidate.label} does not compile: {(candidate.build_error or '').strip()[:500]}")
-        tasks = [(source, candidate, name) for source, candidate in zip(sources, prepared) for name in names]
+        tasks = [(path, candidate, name) for path, candidate in zip(paths, prepared) for name in names]
         done = pool.run_all(PROG, [lambda c=c, n=n: candidates.run(
             c, names[n].data, int(names[n].answer), limits, workspace.runs, workspace.isolation)
-            for _, c, n in tasks], os.cpu_count() or 1, "partial solution runs done")
-    result = {source: {} for source in sources}
-    for (source, _, name), outcome in zip(tasks, done):
-        result[source][name] = outcome.verdict
+            for _, c, n in tasks], os.cpu_count() or 1, "submission runs done")
+    result = {path: {} for path in paths}
+    for (path, _, name), outcome in zip(tasks, done):
+        result[path][name] = outcome.verdict
     return result
+
+
+def to_judge(files):
+    """The submissions whose points matter: all but the accepted ones."""
+    return {path: data for path, data in files.items()
+            if path.startswith("submissions/") and not path.startswith("submissions/accepted/")}
+
+
+def won(verdicts, groups):
+    return [subtask for subtask, cases in groups if all(verdicts[name] == Verdict.OK for name, _ in cases)]
 
 
 def placement(source, verdicts, groups):
@@ -73,38 +97,42 @@ def placement(source, verdicts, groups):
     whether it states no score) of one judged partial solution; or the
     reason, in words, it cannot be packed: its runs do not get the score
     it states, or get all or none of the points."""
-    won = [subtask for subtask, cases in groups if all(verdicts[name] == Verdict.OK for name, _ in cases)]
-    score = sum(subtask.points for subtask in won)
+    passed_groups = won(verdicts, groups)
+    score = sum(subtask.points for subtask in passed_groups)
     total = sum(subtask.points for subtask, _ in groups)
     try:
         stated = source_score(source)
     except Usage as reason:
         raise Failure(str(reason))
-    passed = f"subtasks passed: {', '.join(s.name for s in won) or 'none'}"
+    passed = f"subtasks passed: {', '.join(s.name for s in passed_groups) or 'none'}"
     if stated is not None and stated[0] != score:
         return f"{shown(source)} states a score of {stated[0]} (line {stated[1]}) but gets {score} on the set ({passed})"
     if score in (0, total):
         return f"{shown(source)} is a partial solution but gets {score} of {total} points on the set ({passed})"
     lost = {LOST[verdict] for verdict in verdicts.values() if verdict != Verdict.OK}
     folder = next(iter(lost))[0] if len({folder for folder, _ in lost}) == 1 else MIXED
-    return folder, score, [subtask.name for subtask in won], sorted({word for _, word in lost}), stated is None
+    return (folder, score, [subtask.name for subtask in passed_groups], sorted({word for _, word in lost}),
+            stated is None)
 
 
-def placed_files(files, judged_verdicts, groups, notes):
-    """(legacy's files, 2025-09's files): files the submissions with the
-    partial ones under submissions/partially_accepted/; 2025-09's moved to
-    their folders, with submissions.yaml."""
+def placed_files(files, judged_verdicts, sources, groups, notes):
+    """(legacy's files, 2025-09's files, the zip's files): files the
+    submissions with the partial ones under submissions/partially_accepted/;
+    2025-09's moved to their folders, with submissions.yaml; legacy's with
+    the other wrong ones that score points moved there too. sources: the
+    partial solutions' paths."""
     current = {path: data for path, data in files.items() if not path.startswith(f"submissions/{PARTIAL}/")}
     legacy = dict(files)
     entries = []
-    for source, verdicts in sorted(judged_verdicts.items()):
+    for source in sources:
         name = os.path.basename(source)
+        verdicts = judged_verdicts[f"submissions/{PARTIAL}/{name}"]
         placed = placement(source, verdicts, groups)
         if isinstance(placed, str):
             notes.append(f"{placed}: left out of the packages")
             del legacy[f"submissions/{PARTIAL}/{name}"]
             continue
-        folder, score, won, lost, unstated = placed
+        folder, score, passes, lost, unstated = placed
         if unstated:
             notes.append(f"{shown(source)} states no @EXPECTED_SCORE@: DOMjudge then expects a verdict no "
                          f"judging gets; it gets {score} on the set")
@@ -115,8 +143,20 @@ def placed_files(files, judged_verdicts, groups, notes):
         lines = [f"{folder}/{name}:", f"  score: {score}", "  use_for_time_limit: false"]
         if folder == MIXED:
             lines.append(f"  permitted: [AC, {', '.join(lost)}]")
-        lines += [f"  secret/{subtask}: {{permitted: [AC]}}" for subtask in won]
+        lines += [f"  secret/{subtask}: {{permitted: [AC]}}" for subtask in passes]
         entries.append("\n".join(lines) + "\n")
     if entries:
         current["submissions/submissions.yaml"] = "".join(entries).encode("ascii")
-    return legacy, current
+    archive = dict(legacy)
+    for path, verdicts in sorted(judged_verdicts.items()):
+        scored = won(verdicts, groups)
+        if path.startswith(f"submissions/{PARTIAL}/") or not scored:
+            continue
+        target = f"submissions/{PARTIAL}/{os.path.basename(path)}"
+        if target in legacy:
+            raise Usage(f"{path} scores points, so the legacy package would put it in {target}, as another "
+                        "submission is")
+        legacy[target] = legacy.pop(path)
+        notes.append(f"{path} scores {sum(s.points for s in scored)} on the set ({', '.join(s.name for s in scored)}): "
+                     f"a scoring problem accepts it in part, so the legacy folder has it in {PARTIAL}/")
+    return legacy, current, archive

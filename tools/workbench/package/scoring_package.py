@@ -63,8 +63,10 @@ def scoring_files(found, set_path, info, sample_case, secret, invalid, judges, d
         notes.append(f"every test meets subtask {', '.join(unbroken)}: data/invalid_input has no input that "
                      "proves the validator holds to its flags")
     sources = partial_submissions.partial_sources(options.get("submissions", shipped.submissions_path()))
-    verdicts = partial_submissions.judged(sources, grouped, info, options) if sources else {}
-    legacy_judges, current_judges = partial_submissions.placed_files(judges, verdicts, grouped, notes)
+    judged = partial_submissions.to_judge(judges)
+    verdicts = partial_submissions.judged(judged, grouped, info, options) if judged else {}
+    legacy_judges, current_judges, zip_judges = partial_submissions.placed_files(judges, verdicts, sources, grouped,
+                                                                                 notes)
 
     short = info.short_name
     legacy_data, legacy_links = groups.legacy_data(sample_case, grouped, drawn)
@@ -76,5 +78,7 @@ def scoring_files(found, set_path, info, sample_case, secret, invalid, judges, d
     links = {f"{LEGACY}/{short}/{path}": target for path, target in legacy_links.items()}
     links.update({f"{CURRENT}/{short}/{path}": target for path, target in current_links.items()})
     page = statement.statement_html(info, drawn.get(f"data/sample/01-{groups.SAMPLE_NAME}.svg"))
-    files[f"{LEGACY}/{short}.zip"] = archive.zipped({**groups.resolved(legacy, legacy_links), "problem.html": page})
+    in_zip = {path: data for path, data in legacy.items() if not path.startswith("submissions/")}
+    files[f"{LEGACY}/{short}.zip"] = archive.zipped({**groups.resolved(in_zip, legacy_links), **zip_judges,
+                                                     "problem.html": page})
     return files, links
