@@ -162,7 +162,8 @@ def check_links(version, folder, files):
             stored[base] = path
     if stored.get("02-line.in") != "data/secret/tiny/02-line.in" or \
             files.get("data/secret/full/02-line.in") != ("link", "../tiny/02-line.in"):
-        fail(f"{version}: 02-line is not stored in tiny and linked from full: {files.get('data/secret/full/02-line.in')}")
+        fail(f"{version}: 02-line is not stored in tiny and linked from full: "
+             f"{files.get('data/secret/full/02-line.in')}")
 
 
 def check_invalid(folder, files, validator):

@@ -106,8 +106,9 @@ def parse_arguments(argv):
                            action=command_line.Once)
     for option, key, help in OPTIONS:
         parser.add_argument(option, dest=key, action=command_line.Once, default=None, help=help)
-    command_line.add_no_sandbox(parser, "  --no-sandbox         run the partial solutions (a set with subtasks) without\n"
-                                        "                       the bubblewrap sandbox, with your rights")
+    command_line.add_no_sandbox(parser, "  --no-sandbox         run the submissions judged for their points (a set\n"
+                                        "                       with subtasks) without the bubblewrap sandbox,\n"
+                                        "                       with your rights")
     namespace, positional = parser.parse(argv)
     if len(positional) != 2:
         raise Usage("name a made set and an output folder (see --help)")

@@ -73,13 +73,19 @@ def judged(packed, groups, info, options):
             if candidate.command is None:
                 raise Failure(f"{candidate.label} does not compile: {(candidate.build_error or '').strip()[:500]}")
         tasks = [(path, candidate, name) for path, candidate in zip(paths, prepared) for name in names]
-        done = pool.run_all(PROG, [lambda c=c, n=n: candidates.run(
-            c, names[n].data, int(names[n].answer), limits, workspace.runs, workspace.isolation)
-            for _, c, n in tasks], os.cpu_count() or 1, "submission runs done")
+        done = pool.run_all(PROG, [lambda c=c, n=n: one_run(c, names[n], limits, workspace) for _, c, n in tasks],
+                            os.cpu_count() or 1, "submission runs done")
     result = {path: {} for path in paths}
     for (path, _, name), outcome in zip(tasks, done):
         result[path][name] = outcome.verdict
     return result
+
+
+def one_run(candidate, test, limits, workspace):
+    try:
+        return candidates.run(candidate, test.data, int(test.answer), limits, workspace.runs, workspace.isolation)
+    except OSError as error:
+        raise Failure(f"cannot run {candidate.label} on {shown(test.path)}: {error.strerror}")
 
 
 def to_judge(files):
@@ -106,7 +112,8 @@ def placement(source, verdicts, groups):
         raise Failure(str(reason))
     passed = f"subtasks passed: {', '.join(s.name for s in passed_groups) or 'none'}"
     if stated is not None and stated[0] != score:
-        return f"{shown(source)} states a score of {stated[0]} (line {stated[1]}) but gets {score} on the set ({passed})"
+        return (f"{shown(source)} states a score of {stated[0]} (line {stated[1]}) but gets {score} on the set "
+                f"({passed})")
     if score in (0, total):
         return f"{shown(source)} is a partial solution but gets {score} of {total} points on the set ({passed})"
     lost = {LOST[verdict] for verdict in verdicts.values() if verdict != Verdict.OK}
