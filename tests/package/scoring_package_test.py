@@ -62,8 +62,14 @@ CURRENT_FRAME = {
 }
 BROKEN = {"tiny": "03-long", "trees": "01-square"}
 # small_only answers 0 beyond N = 5; slow_cycles burns CPU far over the
-# limit on a graph with a cycle (M >= N): each loses its points one way.
+# limit on a graph with a cycle (M >= N), crash_cycles exits with status 3
+# there: each loses its points one way.
 SUBMISSIONS_YAML = """\
+rejected/crash_cycles.py:
+  score: 30
+  use_for_time_limit: false
+  permitted: [AC, RTE]
+  secret/trees: {permitted: [AC]}
 time_limit_exceeded/slow_cycles.py:
   score: 30
   use_for_time_limit: false
@@ -100,15 +106,17 @@ def tree(folder):
     return files
 
 
-def candidate(path, condition, comment=None, slow=None):
-    """The right Python answer, printing 0 where condition fails (or burning
-    CPU where slow holds)."""
+def candidate(path, condition, comment=None, slow=None, crash=None):
+    """The right Python answer, printing 0 where condition fails (burning
+    CPU where slow holds, exiting with status 3 where crash does)."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(RIGHT) as file:
         lines = file.read().splitlines()[1:]
     body = "\n".join(lines).replace("print(best)", f"print(best if {condition} else 0)")
     if slow:
         body = body.replace("best, before = ", f"while {slow}:\n    pass\nbest, before = ")
+    if crash:
+        body = body.replace("best, before = ", f"if {crash}:\n    sys.exit(3)\nbest, before = ")
     with open(path, "w") as file:
         file.write("#!/usr/bin/env python3\n" + (f"# {comment}\n" if comment else "") + body + "\n")
     os.chmod(path, 0o755)
@@ -217,6 +225,8 @@ def main():
         candidate(os.path.join(subs, "partially_accepted", "small_only.py"), "n <= 5", "@EXPECTED_SCORE@: 40")
         candidate(os.path.join(subs, "partially_accepted", "slow_cycles.py"), "True", "@EXPECTED_SCORE@: 30",
                   slow="m >= n")
+        candidate(os.path.join(subs, "partially_accepted", "crash_cycles.py"), "True", "@EXPECTED_SCORE@: 30",
+                  crash="m >= n")
         candidate(os.path.join(subs, "wrong_answer", "never.py"), "False")
         # Wrong, yet right on the trees: accepted in part, to verifyproblem.
         candidate(os.path.join(subs, "wrong_answer", "trees_too.py"), "m < n")
@@ -226,7 +236,7 @@ def main():
             fail(f"package exited {result.returncode}: {result.stderr.decode()}")
             return
         if not result.stdout.decode().startswith("package: made tambril in out, scoring: 3 subtasks as test groups; "
-                                                 "3 secret tests, 1 invalid input, 5 submissions"):
+                                                 "3 secret tests, 1 invalid input, 6 submissions"):
             fail(f"package said {result.stdout.decode()!r}")
         legacy_folder = os.path.join(work, "out", "legacy", "tambril")
         current_folder = os.path.join(work, "out", "2025-09", "tambril")
@@ -263,13 +273,16 @@ def main():
                   "2025-09": sorted(p for p in current if p.startswith("submissions/"))}
         with zipfile.ZipFile(os.path.join(work, "out", "legacy", "tambril.zip")) as archive:
             placed["zip"] = sorted(p for p in archive.namelist() if p.startswith("submissions/"))
-        wanted = {"legacy": ["submissions/accepted/right.py", "submissions/partially_accepted/slow_cycles.py",
+        wanted = {"legacy": ["submissions/accepted/right.py", "submissions/partially_accepted/crash_cycles.py",
+                             "submissions/partially_accepted/slow_cycles.py",
                              "submissions/partially_accepted/small_only.py",
                              "submissions/partially_accepted/trees_too.py", "submissions/wrong_answer/never.py"],
-                  "2025-09": ["submissions/accepted/right.py", "submissions/submissions.yaml",
+                  "2025-09": ["submissions/accepted/right.py", "submissions/rejected/crash_cycles.py",
+                              "submissions/submissions.yaml",
                               "submissions/time_limit_exceeded/slow_cycles.py", "submissions/wrong_answer/never.py",
                               "submissions/wrong_answer/small_only.py", "submissions/wrong_answer/trees_too.py"],
-                  "zip": ["submissions/accepted/right.py", "submissions/partially_accepted/slow_cycles.py",
+                  "zip": ["submissions/accepted/right.py", "submissions/partially_accepted/crash_cycles.py",
+                          "submissions/partially_accepted/slow_cycles.py",
                           "submissions/partially_accepted/small_only.py", "submissions/wrong_answer/never.py",
                           "submissions/wrong_answer/trees_too.py"]}
         if placed != wanted:

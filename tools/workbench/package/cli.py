@@ -51,8 +51,8 @@ is left out with a note. The other wrong submissions are judged too: one
 that passes a subtask whole is, to verifyproblem, accepted in part, and the
 legacy folder (not the zip) has it in partially_accepted/. Legacy
 keeps them in partially_accepted/; 2025-09 puts each in wrong_answer/,
-time_limit_exceeded/, run_time_error/ (by how it loses points) or rejected/
-(several ways), with its score and use_for_time_limit: false in
+time_limit_exceeded/ (by how it loses points) or rejected/ (run-time errors
+or several ways), with its score and use_for_time_limit: false in
 submissions/submissions.yaml. 2025-09's data/invalid_input/SUBTASK holds the
 first test outside each subtask with flags, under those flags. Every format
 here holds subtasks.

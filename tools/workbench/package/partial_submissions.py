@@ -5,10 +5,12 @@ package's limits:
 - legacy keeps partially_accepted/;
 - 2025-09 has no such folder: a solution that loses its subtasks by wrong
   answers alone goes to wrong_answer/, by running out of time alone to
-  time_limit_exceeded/, by run-time errors alone to run_time_error/, by a
-  mix to rejected/; submissions.yaml gives each its score, the subtasks it
-  must pass, and use_for_time_limit: false, since its runs say nothing of
-  what a right solution needs.
+  time_limit_exceeded/, otherwise (run-time errors, or a mix) to rejected/
+  with the verdicts it may get; submissions.yaml gives each its score, the
+  subtasks it must pass, and use_for_time_limit: false, since its runs say
+  nothing of what a right solution needs. Not run_time_error/: BAPCtools
+  keeps that folder's own rule beside a solution's, and that rule takes its
+  runs, however long before they crash, as a bound of the time limit.
 
 A wrong solution of another folder that still passes some subtask whole
 is, to the legacy version's checker, accepted in part: that package puts
@@ -36,7 +38,7 @@ PARTIAL = Expectation.PARTIALLY_ACCEPTED
 # The 2025-09 folder of each way of losing points, and its verdict's word.
 LOST = {Verdict.WRONG_ANSWER: ("wrong_answer", "WA"), Verdict.NO_ANSWER: ("wrong_answer", "WA"),
         Verdict.TIME_LIMIT: ("time_limit_exceeded", "TLE"),
-        Verdict.RUN_TIME_ERROR: ("run_time_error", "RTE"), Verdict.MEMORY_LIMIT: ("run_time_error", "RTE")}
+        Verdict.RUN_TIME_ERROR: ("rejected", "RTE"), Verdict.MEMORY_LIMIT: ("rejected", "RTE")}
 MIXED = "rejected"
 
 
