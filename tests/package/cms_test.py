@@ -349,7 +349,8 @@ def main():
             if {path[len("cms/tambril/"):]: data for path, data in made.items() if path.startswith("cms/")} != task:
                 fail("--format all does not make the CMS task as --format cms does")
             if not both.stdout.decode().startswith("package: made tambril in both: 2025-09/tambril/, legacy/tambril/, "
-                                                   "legacy/tambril.zip and cms/tambril/; 4 secret tests, 1 invalid "
+                                                   "legacy/tambril.zip and cms/tambril/, scoring: 3 subtasks as test groups; "
+                                                   "4 secret tests, 1 invalid "
                                                    "input, "):
                 fail(f"--format all says {both.stdout.decode()!r}")
         refusals(work, set_folder)

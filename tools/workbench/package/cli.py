@@ -9,7 +9,7 @@ from .. import command_line, programs as lookup
 from ..errors import Failure, Usage
 from ..names import shown
 from . import archive, cms_statement, cms_task, data, made_set, metadata, pdf, pictures, sample, sample_figure
-from . import set_subtasks, shipped, statement, submissions
+from . import scoring_package, set_subtasks, shipped, statement, submissions
 from ..testset import validator
 from ..testset.canonical import NotATask, canonical
 from ..outdir import check_target
@@ -49,6 +49,25 @@ marks, drawn by tambril-explain; none without Graphviz), and the example's is
 in problem.html. OUTDIR must be new, empty, or made by this command before
 (its content is replaced).
 
+A SET made from a plan with subtasks (it holds subtasks.json) makes scoring
+problems: each subtask a test group data/secret/SUBTASK with its points and
+its validator flags (legacy: testdata.yaml in data/, sample/, secret/ and each
+group; 2025-09: test_group.yaml with max_score and input_validator_args), the
+sample a group worth nothing. A test of several subtasks is stored in the
+first and linked from the others by relative symbolic links in both folders;
+the zip holds real copies, so it is no longer the legacy folder zipped. The
+partial solutions (partially_accepted/) are judged on the set's tests: each
+must get the score its @EXPECTED_SCORE@ states (kept in its source), else it
+is left out with a note. The other wrong submissions are judged too: one
+that passes a subtask whole is, to verifyproblem, accepted in part, and the
+legacy folder (not the zip) has it in partially_accepted/. Legacy
+keeps them in partially_accepted/; 2025-09 puts each in wrong_answer/,
+time_limit_exceeded/ (by how it loses points) or rejected/ (run-time errors
+or several ways), with its score and use_for_time_limit: false in
+submissions/submissions.yaml. 2025-09's data/invalid_input/SUBTASK holds the
+first test outside each subtask with flags, under those flags. Every format
+here holds subtasks.
+
 """
 TAIL = """
 
@@ -66,7 +85,8 @@ OPTIONS = (
     ("--format", "format", "  --format F           kattis (the default), cms, or all: both"),
     ("--submissions", "submissions", "  --submissions DIR    the judges' solutions, in accepted/, wrong_answer/,\n"
                                      "                       time_limit_exceeded/, run_time_error/ and\n"
-                                     "                       memory_limit_exceeded/ (packed as run_time_error/)\n"
+                                     "                       memory_limit_exceeded/ (packed as run_time_error/),\n"
+                                     "                       partially_accepted/ for a SET with subtasks\n"
                                      "                       (default: the project's own); Kattis packages only"),
     ("--time-limit", "time_limit", "  --time-limit S       seconds a run, a whole number from 1 to 60 (default 2,\n"
                                    "                       check-tests' own); in problem.yaml of 2025-09 and in\n"
@@ -115,6 +135,9 @@ def parse_arguments(argv):
                            action=command_line.Once)
     for option, key, help in OPTIONS:
         parser.add_argument(option, dest=key, action=command_line.Once, default=None, help=help)
+    command_line.add_no_sandbox(parser, "  --no-sandbox         run the submissions judged for their points (a set\n"
+                                        "                       with subtasks) without the bubblewrap sandbox,\n"
+                                        "                       with your rights")
     namespace, positional = parser.parse(argv)
     if len(positional) != 2:
         raise Usage("name a made set and an output folder (see --help)")
@@ -180,12 +203,14 @@ def main(argv):
             pdflatex = pdf.require()
         tests = made_set.read_made_set(set_path, notes)
         check_target(outdir, MARK, "tambril-package")
+        found = scoring_package.set_subtasks(set_path)
         secret = canonical_tests([test for test in tests if test.answer is not None])
         invalid = [test for test in tests if test.answer is None]
         judges = {}
         if KATTIS in formats:
             note_same_inputs(secret, notes)
-            judges = submissions.submission_files(options.get("submissions", shipped.submissions_path()), notes)
+            judges = submissions.submission_files(options.get("submissions", shipped.submissions_path()), notes,
+                                                  partial=found is not None)
         example_path = shipped.example_path()
         try:
             example = canonical(sample.read_example(example_path))
@@ -208,11 +233,14 @@ def main(argv):
                                            cases, notes)
 
         short = info.short_name
-        files = {}
-        for version in (CURRENT, LEGACY) if KATTIS in formats else ():
-            for path, content in package_files(version, info, sample_case, secret, invalid, judges, drawn).items():
-                files[f"{version}/{short}/{path}"] = content
-        if KATTIS in formats:
+        files, links = {}, None
+        if KATTIS in formats and found is not None:
+            files, links = scoring_package.scoring_files(found, set_path, info, sample_case, secret, invalid, judges,
+                                                         drawn, options, notes)
+        elif KATTIS in formats:
+            for version in (CURRENT, LEGACY):
+                for path, content in package_files(version, info, sample_case, secret, invalid, judges, drawn).items():
+                    files[f"{version}/{short}/{path}"] = content
             legacy = {path[len(f"{LEGACY}/{short}/"):]: content for path, content in files.items()
                       if path.startswith(f"{LEGACY}/{short}/")}
             # DOMjudge shows the statement only from a finished page at the zip's root.
@@ -226,7 +254,7 @@ def main(argv):
                                       f"--name {info.name!r}")
             for path, content in cms_task.task_files(info, sample_case, secret, groups, statement_pdf).items():
                 files[f"{cms_task.FOLDER}/{short}/{path}"] = content
-        write_packages(outdir, files, executable={f"{CURRENT}/{short}/{RUN_PATH}"})
+        write_packages(outdir, files, executable={f"{CURRENT}/{short}/{RUN_PATH}"}, links=links)
     except Usage as reason:
         report_notes(notes)
         for line in str(reason).splitlines():
@@ -248,6 +276,8 @@ def main(argv):
         places.append(f"{cms_task.FOLDER}/{short}/")
         figures.append((len(groups), "subtask"))
     made = " and ".join(filter(None, (", ".join(places[:-1]), places[-1])))
+    if KATTIS in formats and found is not None:
+        made += f", scoring: {len(found[0])} subtasks as test groups"
     counts = ", ".join(counted(number, what) for number, what in figures)
     print(f"{PROG}: made {short} in {outdir}: {made}; {counts}; time limit {info.time_limit} s, "
           f"memory {info.memory_limit} MiB")

@@ -14,9 +14,10 @@ MARK = ".made-by-tambril-package"
 MARK_TEXT = b"Problem packages made by tambril-package from a made set; making them again replaces this folder whole.\n"
 
 
-def write_packages(outdir, files, executable=frozenset()):
+def write_packages(outdir, files, executable=frozenset(), links=None):
     """Writes {path within OUTDIR: bytes} aside and puts it in place of OUTDIR;
-    the paths in executable are programs a judge runs as they are."""
+    the paths in executable are programs a judge runs as they are, links
+    {path: relative target} symbolic links."""
     parent, base = os.path.split(os.path.abspath(outdir))
     try:
         staging = tempfile.mkdtemp(prefix=f".{base}.making-", dir=parent)
@@ -30,6 +31,10 @@ def write_packages(outdir, files, executable=frozenset()):
                 file.write(data)
             if path in executable:
                 os.chmod(full, folder_mode())
+        for path, target in sorted((links or {}).items()):
+            full = os.path.join(staging, *path.split("/"))
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            os.symlink(target, full)
         os.chmod(staging, folder_mode())
         put_in_place(staging, outdir)
     except OSError as error:

@@ -15,9 +15,13 @@ def quoted(text):
     return json.dumps(text, ensure_ascii=False)   # a JSON string is a YAML double-quoted scalar
 
 
-def problem_yaml(version, metadata):
+def problem_yaml(version, metadata, scoring=False):
+    """scoring: a problem whose subtasks give points; verifyproblem warns
+    unless show_test_data_groups is set once groups hold the cases."""
     lines = [f"problem_format_version: {quoted(version)}"]
-    if version == CURRENT:
+    if scoring:
+        lines.append("type: scoring")
+    elif version == CURRENT:
         lines.append("type: pass-fail")   # a plain string: DOMjudge splits it on spaces
     lines += [
         f"name: {quoted(metadata.name)}",
@@ -29,6 +33,8 @@ def problem_yaml(version, metadata):
         lines.append(f"rights_owner: {quoted(metadata.rights_owner)}")
     if version == LEGACY:
         lines.append("validation: default")
+        if scoring:
+            lines += ["grading:", "  objective: max", "  show_test_data_groups: true"]
     lines.append("limits:")
     if version == CURRENT:
         lines.append(f"  time_limit: {metadata.time_limit}.0")

@@ -31,8 +31,9 @@ FOLDERS = {expectation: expectation for expectation in Expectation
 LANGUAGES = (".c", ".cpp", ".cc", ".cxx", ".c++", ".C", ".py", ".java", ".kt")
 FILE_NAME = re.compile(r"[a-zA-Z0-9_][a-zA-Z0-9_.-]{0,254}")
 MAX_SIZE = 128 * 1024   # verifyproblem's default code limit, bytes
-# The comment's line, when the line is that comment alone.
-EXPECTED_RESULTS = re.compile(rb"^[ \t]*(//|#|/\*(?=.*\*/[ \t]*$)).*@EXPECTED_RESULTS@:.*(\n|$)",
+# The comment's line, when the line is that comment alone and states no
+# score (DOMjudge reads @EXPECTED_SCORE@ in any folder).
+EXPECTED_RESULTS = re.compile(rb"^(?!.*@EXPECTED_SCORE@)[ \t]*(//|#|/\*(?=.*\*/[ \t]*$)).*@EXPECTED_RESULTS@:.*(\n|$)",
                               re.MULTILINE | re.IGNORECASE)
 # The folder of each verdict a comment may name besides OK.
 STATED_FOLDERS = {
@@ -49,8 +50,9 @@ def listing(folder):
         raise Usage(f"cannot read folder {shown(folder)}: {error.strerror}")
 
 
-def submission_files(folder, notes):
-    """{path within the package: bytes} of every submission in folder."""
+def submission_files(folder, notes, partial=False):
+    """{path within the package: bytes} of every submission in folder;
+    partially_accepted/'s as well where partial (a scoring package)."""
     if not os.path.isdir(folder):
         raise Usage(f"no submissions folder {shown(folder)}")
     files, origin = {}, {}
@@ -58,9 +60,9 @@ def submission_files(folder, notes):
         path = os.path.join(folder, verdict)
         if verdict.startswith(".") or not os.path.isdir(path):
             continue
-        if verdict == Expectation.PARTIALLY_ACCEPTED:
+        if verdict == Expectation.PARTIALLY_ACCEPTED and not partial:
             continue     # partial solutions: a pass-fail package has no folder, and no judge a verdict, for them
-        if verdict not in FOLDERS:
+        if verdict not in FOLDERS and verdict != Expectation.PARTIALLY_ACCEPTED:
             notes.append(f"{shown(path)} is not a verdict folder the judges know: left out")
             continue
         for name in listing(path):
@@ -74,7 +76,9 @@ def submission_files(folder, notes):
             if os.path.splitext(name)[1] not in LANGUAGES:
                 raise Usage(f"{shown(source)}: judges tell a submission's language by its ending, one of "
                             + " ".join(LANGUAGES))
-            folder_name = placed(source, FOLDERS[verdict], notes)
+            # A partial solution's verdict is its score: no comment moves it.
+            folder_name = verdict if verdict == Expectation.PARTIALLY_ACCEPTED else placed(source, FOLDERS[verdict],
+                                                                                           notes)
             if folder_name is None:
                 continue
             target = f"submissions/{folder_name}/{name}"

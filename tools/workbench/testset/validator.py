@@ -28,9 +28,10 @@ def run(validator, data, what, arguments=()):
     return done
 
 
-def verdict(validator, data, what):
-    """(exit status, its reason on standard error) for one input."""
-    done = run(validator, data, what)
+def verdict(validator, data, what, flags=()):
+    """(exit status, its reason on standard error) for one input, under a
+    subtask's flags where given."""
+    done = run(validator, data, what, flags)
     return done.returncode, done.stderr.decode("utf-8", "backslashreplace").strip()
 
 
