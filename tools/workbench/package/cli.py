@@ -13,9 +13,9 @@ from . import scoring_package, set_subtasks, shipped, statement, submissions
 from ..testset import validator
 from ..testset.canonical import NotATask, canonical
 from ..outdir import check_target
-from .input_visualizer import RUN_PATH, visualizer_files
+from .input_visualizer import RUN_PATH
 from .outdir import MARK, write_packages
-from .problem_yaml import CURRENT, LEGACY, problem_yaml, time_limit_file
+from .problem_yaml import CURRENT, LEGACY
 
 PROG = "package"
 
@@ -170,23 +170,8 @@ def note_same_inputs(secret, notes):
 def package_files(version, info, sample_case, secret, invalid, judges, drawn):
     """{path within the package: bytes} of one version; drawn: the cases'
     pictures by path."""
-    text = statement.statement(info)
-    with open(shipped.validator_source(), "rb") as file:
-        validator_source = file.read()
-    files = {
-        "problem.yaml": problem_yaml(version, info),
-        "input_validators/validator.cpp": validator_source,
-        **data.data_files(sample_case, secret, invalid, with_invalid=version == CURRENT),
-        **judges,
-        **drawn,
-    }
-    if version == LEGACY:
-        files["problem_statement/problem.en.tex"] = text
-        files[".timelimit"] = time_limit_file(info)
-    else:
-        files["statement/problem.en.tex"] = text
-        files.update(visualizer_files())
-    return files
+    return {**scoring_package.common_files(version, info, scoring=False),
+            **data.data_files(sample_case, secret, invalid, with_invalid=version == CURRENT), **judges, **drawn}
 
 
 def main(argv):

@@ -35,10 +35,13 @@ def check_groups(check, grouped):
                               + (f": {reason}" if reason else ""))
 
 
-def common_files(version, info):
+def common_files(version, info, scoring=True):
+    """The files of one version that hold no test: problem.yaml, the
+    validator's source, the statement and the version's own (pass-fail
+    packages have them too)."""
     with open(shipped.validator_source(), "rb") as file:
         validator_source = file.read()
-    files = {"problem.yaml": problem_yaml(version, info, scoring=True),
+    files = {"problem.yaml": problem_yaml(version, info, scoring=scoring),
              "input_validators/validator.cpp": validator_source}
     text = statement.statement(info)
     if version == LEGACY:
