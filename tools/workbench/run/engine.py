@@ -98,7 +98,8 @@ def run(argv, folder, limits, isolation, stdin=None, keep=KEPT, errors=0, merge_
     start = time.monotonic()
     try:
         process = subprocess.Popen(command, cwd=folder, stdin=subprocess.DEVNULL if stdin is None else stdin,
-                                   stdout=subprocess.PIPE if keep else subprocess.DEVNULL, stderr=error_pipe, start_new_session=True, env=env)
+                                   stdout=subprocess.PIPE if keep else subprocess.DEVNULL, stderr=error_pipe,
+                                   start_new_session=True, env=env)
     except OSError as error:
         ended.start_error = error.strerror
         if group:

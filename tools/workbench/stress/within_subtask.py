@@ -9,8 +9,9 @@ holds fewer than N edges."""
 
 from ..errors import Usage
 from ..testset import validator
+from ..testset.subtasks import BOUNDS
 
-MOST_N, MOST_M = 2000, 200000
+MOST_N, MOST_M = BOUNDS["max_n"][2], BOUNDS["max_m"][2]      # the task's own limits
 
 
 class Within:
